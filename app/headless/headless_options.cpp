@@ -1,0 +1,138 @@
+#include "headless/headless_options.h"
+
+#include <charconv>
+#include <cmath>
+#include <system_error>
+
+#include "headless/console.h"
+
+namespace app {
+
+namespace {
+
+constexpr std::string_view kUsage =
+    "usage: binwright --headless [--seconds S] [--seed N] [--save PATH | --memory] [--fresh]\n"
+    "                 [--script FILE] [--realtime]\n"
+    "  --seconds S    simulated seconds to run after the script (default 0)\n"
+    "  --seed N       random seed, a whole number of 0 or more (default 0)\n"
+    "  --save PATH    the save file (default $XDG_DATA_HOME/binwright/save.db)\n"
+    "  --memory       keep nothing: start empty, save nowhere\n"
+    "  --fresh        delete every saved key at start\n"
+    "  --script FILE  console commands to run first, one per line\n"
+    "  --realtime     hold real time instead of running as fast as possible\n"
+    "Then console commands are read from standard input until 'quit' or its end; 'help' lists\n"
+    "them. Answers go to standard output, the diagnostic log to standard error.\n";
+
+std::optional<float> ParseSeconds(std::string_view text) {
+  double value = 0.0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  if (!std::isfinite(value) || value < 0.0 || value > Console::kMaximumWaitSeconds) {
+    return std::nullopt;
+  }
+  return static_cast<float>(value);
+}
+
+std::optional<std::uint64_t> ParseSeed(std::string_view text) {
+  std::uint64_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+ParsedOptions Refuse(std::string error) {
+  ParsedOptions parsed;
+  parsed.action = ParsedOptions::Action::kUsageError;
+  parsed.error = std::move(error);
+  return parsed;
+}
+
+}  // namespace
+
+std::string_view HeadlessUsage() { return kUsage; }
+
+ParsedOptions ParseHeadlessOptions(const std::vector<std::string_view>& arguments) {
+  ParsedOptions parsed;
+  HeadlessOptions& options = parsed.options;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    std::string_view option = arguments[i];
+    // "--seed=3" and "--seed 3" both work.
+    std::optional<std::string_view> attached;
+    if (option.starts_with("--")) {
+      if (const auto equals = option.find('='); equals != std::string_view::npos) {
+        attached = option.substr(equals + 1);
+        option = option.substr(0, equals);
+      }
+    }
+    const auto flag = [&]() { return !attached; };
+    const auto value = [&]() -> std::optional<std::string_view> {
+      if (attached) return attached;
+      if (i + 1 < arguments.size()) return arguments[++i];
+      return std::nullopt;
+    };
+
+    if (option == "--help" || option == "-h") {
+      parsed.action = ParsedOptions::Action::kHelp;
+      return parsed;
+    }
+    if (option == "--headless" || option == "--memory" || option == "--fresh" ||
+        option == "--realtime") {
+      if (!flag()) return Refuse(std::string(option) + " takes no value");
+      if (option == "--headless") options.headless = true;
+      if (option == "--memory") options.memory = true;
+      if (option == "--fresh") options.fresh = true;
+      if (option == "--realtime") options.realtime = true;
+      continue;
+    }
+    if (option == "--seconds" || option == "--seed" || option == "--save" || option == "--script") {
+      const std::optional<std::string_view> text = value();
+      if (!text) return Refuse(std::string(option) + " needs a value");
+      if (option == "--seconds") {
+        const std::optional<float> seconds = ParseSeconds(*text);
+        if (!seconds) {
+          return Refuse("--seconds takes simulated seconds between 0 and " +
+                        std::to_string(static_cast<std::uint64_t>(Console::kMaximumWaitSeconds)) +
+                        ", not '" + std::string(*text) + "'");
+        }
+        options.seconds = *seconds;
+      } else if (option == "--seed") {
+        const std::optional<std::uint64_t> seed = ParseSeed(*text);
+        if (!seed) {
+          return Refuse("--seed takes a whole number of 0 or more, not '" + std::string(*text) +
+                        "'");
+        }
+        options.seed = *seed;
+      } else if (text->empty()) {
+        return Refuse(std::string(option) + " needs a file name");
+      } else if (option == "--save") {
+        options.save = std::filesystem::path(*text);
+      } else {
+        options.script = std::filesystem::path(*text);
+      }
+      continue;
+    }
+    if (option.starts_with("-")) {
+      return Refuse("unknown option '" + std::string(arguments[i]) + "'");
+    }
+    return Refuse("unexpected argument '" + std::string(option) + "'");
+  }
+  if (options.save && options.memory) return Refuse("--save and --memory cannot be used together");
+  return parsed;
+}
+
+std::optional<std::filesystem::path> DefaultSavePath(
+    const std::function<const char*(const char*)>& environment) {
+  // Relative values are to be ignored, as the XDG base directory rules say.
+  const auto absolute = [&](const char* name) -> std::optional<std::filesystem::path> {
+    const char* value = environment(name);
+    if (!value || !*value) return std::nullopt;
+    std::filesystem::path path(value);
+    if (!path.is_absolute()) return std::nullopt;
+    return path;
+  };
+  if (auto data = absolute("XDG_DATA_HOME")) return *data / "binwright" / "save.db";
+  if (auto home = absolute("HOME")) return *home / ".local" / "share" / "binwright" / "save.db";
+  return std::nullopt;
+}
+
+}  // namespace app

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace app {
+
+/// How `binwright --headless` runs, from its command line.
+struct HeadlessOptions {
+  /// `--headless` was given; without it the desktop window was asked for.
+  bool headless = false;
+  /// Simulated seconds of free running after the script, before the console reads standard input.
+  float seconds = 0.0f;
+  std::uint64_t seed = 0;
+  /// `--save PATH`; when empty, the user's data folder (see `DefaultSavePath`).
+  std::optional<std::filesystem::path> save;
+  /// `--memory`: nothing is read or kept.
+  bool memory = false;
+  /// `--fresh`: every saved key is deleted at start.
+  bool fresh = false;
+  std::optional<std::filesystem::path> script;
+  /// `--realtime`: frames are paced to the wall clock instead of running as fast as they can.
+  bool realtime = false;
+};
+
+/// What the command line asks for.
+struct ParsedOptions {
+  enum class Action { kRun, kHelp, kUsageError };
+  Action action = Action::kRun;
+  HeadlessOptions options;
+  /// For `kUsageError`: one sentence on what was wrong.
+  std::string error;
+};
+
+/// Reads the arguments that follow the program's name.
+ParsedOptions ParseHeadlessOptions(const std::vector<std::string_view>& arguments);
+
+/// The usage text, several lines, ending with a newline.
+std::string_view HeadlessUsage();
+
+/// `$XDG_DATA_HOME/binwright/save.db`, else `$HOME/.local/share/binwright/save.db`; nothing
+/// when neither is set to an absolute path. `environment` reads a variable (null when unset);
+/// tests pass their own.
+std::optional<std::filesystem::path> DefaultSavePath(
+    const std::function<const char*(const char*)>& environment);
+
+}  // namespace app

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+
+namespace engine {
+
+class GameObject;
+
+/// Where a game object stands: a pose relative to its parent, and its place in the hierarchy.
+class Transform {
+ public:
+  explicit Transform(GameObject& owner) : owner_(owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+
+  GameObject& gameObject() const { return owner_; }
+
+  // Hierarchy.
+  Transform* parent() const { return parent_; }
+  /// Moves this object under `parent` (null: a root), keeping its world pose when
+  /// `worldPositionStays`, else its local pose. Refused, with a log line, when `parent` is this
+  /// object or below it, or when it would move an object between the scene and its templates.
+  void SetParent(Transform* parent, bool worldPositionStays = true);
+  const std::vector<Transform*>& children() const { return children_; }
+  std::size_t childCount() const { return children_.size(); }
+  Transform* GetChild(std::size_t index) const {
+    return index < children_.size() ? children_[index] : nullptr;
+  }
+  /// The descendant at `path` ("Places/Paper"), inactive ones included; null if none.
+  Transform* Find(std::string_view path) const;
+  bool IsChildOf(const Transform& ancestor) const;
+
+  // Local pose, relative to the parent.
+  glm::vec3 localPosition() const { return localPosition_; }
+  void SetLocalPosition(glm::vec3 position) { localPosition_ = position; }
+  glm::quat localRotation() const { return localRotation_; }
+  void SetLocalRotation(glm::quat rotation) { localRotation_ = glm::normalize(rotation); }
+  glm::vec3 localScale() const { return localScale_; }
+  void SetLocalScale(glm::vec3 scale) { localScale_ = scale; }
+  /// Degrees, each in [0, 360).
+  glm::vec3 localEulerAngles() const;
+  void SetLocalEulerAngles(glm::vec3 degrees);
+
+  // World pose.
+  glm::vec3 position() const;
+  void SetPosition(glm::vec3 position);
+  glm::quat rotation() const;
+  void SetRotation(glm::quat rotation);
+  /// Degrees, each in [0, 360).
+  glm::vec3 eulerAngles() const;
+  void SetEulerAngles(glm::vec3 degrees);
+  /// Scale in world space, ignoring any skew that rotated parents with uneven scales cause.
+  glm::vec3 lossyScale() const;
+  glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
+  glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }
+  glm::vec3 up() const { return rotation() * glm::vec3(0, 1, 0); }
+  /// Turns this object so that its forward points at `target`.
+  void LookAt(glm::vec3 target, glm::vec3 worldUp = {0, 1, 0});
+
+  glm::mat4 localToWorldMatrix() const;
+  glm::vec3 TransformPoint(glm::vec3 localPoint) const;
+  glm::vec3 InverseTransformPoint(glm::vec3 worldPoint) const;
+  glm::vec3 TransformDirection(glm::vec3 localDirection) const { return rotation() * localDirection; }
+  glm::vec3 InverseTransformDirection(glm::vec3 worldDirection) const {
+    return glm::inverse(rotation()) * worldDirection;
+  }
+
+ private:
+  friend class Scene;
+  void Detach();
+  void Attach(Transform* parent);
+
+  GameObject& owner_;
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+  glm::vec3 localPosition_{0.0f};
+  glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec3 localScale_{1.0f};
+};
+
+}  // namespace engine

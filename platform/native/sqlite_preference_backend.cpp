@@ -1,0 +1,496 @@
+#include "native/sqlite_preference_backend.h"
+
+#include <sqlite3.h>
+
+#include <cassert>
+#include <cmath>
+#include <ctime>
+#include <limits>
+#include <optional>
+#include <string_view>
+#include <system_error>
+#include <utility>
+
+#include "engine/log.h"
+
+namespace platform {
+
+namespace {
+
+// Compared word for word with what a file holds: anything else in the file means it is not a save.
+constexpr char kCreateTable[] =
+    "CREATE TABLE prefs(key TEXT PRIMARY KEY, type INTEGER NOT NULL, value) WITHOUT ROWID";
+// Values of the `type` column. Saves on disk hold them: never renumber.
+constexpr int kTypeInt = 1;
+constexpr int kTypeFloat = 2;
+// Another copy of the game holding the file: wait this long, then count it as a failed write.
+constexpr int kBusyTimeoutMs = 250;
+// A save full of unreadable rows should not bury the log.
+constexpr int kMaxSkippedLines = 5;
+// Files SQLite keeps beside the save; they belong to it and move with it.
+constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
+// Names tried for a damaged file within one second before giving up.
+constexpr int kMaxAsideNames = 1000;
+
+std::filesystem::path WithSuffix(const std::filesystem::path& path, const std::string& suffix) {
+  std::filesystem::path result = path;
+  result += suffix;
+  return result;
+}
+
+bool Exists(const std::filesystem::path& path) {
+  std::error_code ignored;
+  return std::filesystem::exists(std::filesystem::symlink_status(path, ignored));
+}
+
+bool IsDamage(int code) {
+  code &= 0xff;
+  return code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
+}
+
+std::string UtcStamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
+  return stamp;
+}
+
+/// `text` fit for one log line: SQLite's integrity reports run over many.
+std::string OneLine(std::string text) {
+  constexpr size_t kMaxLength = 200;
+  if (text.size() > kMaxLength) text = text.substr(0, kMaxLength) + "...";
+  for (size_t at = 0; (at = text.find('\n', at)) != std::string::npos;) text.replace(at, 1, "; ");
+  return text;
+}
+
+/// A one-off statement, finalized when it goes out of scope.
+class Query {
+ public:
+  Query(sqlite3* db, const char* sql) {
+    prepared_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr);
+  }
+  ~Query() { sqlite3_finalize(stmt_); }
+  Query(const Query&) = delete;
+  Query& operator=(const Query&) = delete;
+
+  /// SQLITE_ROW, SQLITE_DONE or the error, whether it came from preparing or stepping.
+  int Step() {
+    if (prepared_ != SQLITE_OK) return prepared_;
+    return stmt_ ? sqlite3_step(stmt_) : SQLITE_DONE;
+  }
+  std::string Text(int column) const {
+    const auto* text = sqlite3_column_text(stmt_, column);
+    return text ? std::string(reinterpret_cast<const char*>(text),
+                              static_cast<size_t>(sqlite3_column_bytes(stmt_, column)))
+                : std::string();
+  }
+  sqlite3_stmt* stmt() const { return stmt_; }
+
+ private:
+  sqlite3_stmt* stmt_ = nullptr;
+  int prepared_ = SQLITE_OK;
+};
+
+/// The row's value, or nothing when it is not a value this game stores.
+std::optional<engine::PreferenceValue> ReadValue(sqlite3_stmt* row) {
+  if (sqlite3_column_type(row, 1) != SQLITE_INTEGER) return std::nullopt;
+  const int storage = sqlite3_column_type(row, 2);
+  switch (sqlite3_column_int64(row, 1)) {
+    case kTypeInt: {
+      if (storage != SQLITE_INTEGER) return std::nullopt;
+      const sqlite3_int64 value = sqlite3_column_int64(row, 2);
+      if (value < std::numeric_limits<std::int32_t>::min() ||
+          value > std::numeric_limits<std::int32_t>::max()) {
+        return std::nullopt;
+      }
+      return static_cast<std::int32_t>(value);
+    }
+    case kTypeFloat: {
+      // SQLite has no NaN: binding one stores NULL.
+      if (storage == SQLITE_NULL) return std::numeric_limits<float>::quiet_NaN();
+      if (storage != SQLITE_FLOAT && storage != SQLITE_INTEGER) return std::nullopt;
+      const double value = sqlite3_column_double(row, 2);
+      if (std::isfinite(value) && std::fabs(value) > std::numeric_limits<float>::max()) {
+        return std::nullopt;
+      }
+      return static_cast<float>(value);
+    }
+    default:
+      return std::nullopt;
+  }
+}
+
+/// Steps a reused statement once and resets it.
+bool StepOnce(sqlite3* db, sqlite3_stmt* stmt, std::string& error) {
+  const int rc = sqlite3_step(stmt);
+  const bool ok = rc == SQLITE_DONE || rc == SQLITE_ROW;
+  if (!ok) error = sqlite3_errmsg(db);
+  sqlite3_reset(stmt);
+  return ok;
+}
+
+}  // namespace
+
+SqlitePreferenceBackend::SqlitePreferenceBackend(std::filesystem::path file)
+    : file_(std::move(file)) {}
+
+SqlitePreferenceBackend::~SqlitePreferenceBackend() {
+  if (writer_.joinable()) {
+    Flush();
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    wake_.notify_one();
+    writer_.join();
+    if (!queued_.empty()) {
+      log_->Error("save file " + file_.string() +
+                  ": the game closes with changes that could not be saved; they are lost");
+    }
+  }
+  CloseFile();
+}
+
+void SqlitePreferenceBackend::SetOnCommitted(CommittedHook hook) {
+  assert(!log_ && "SetOnCommitted must be called before Open");
+  onCommitted_ = std::move(hook);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Opening
+
+engine::PreferenceMap SqlitePreferenceBackend::Open(engine::Log& log) {
+  assert(!log_ && "SqlitePreferenceBackend::Open is called once");
+  log_ = &log;
+  std::string reason;
+  OpenResult result = OpenFile(reason);
+  if (result == OpenResult::kDamaged) {
+    CloseFile();
+    std::string error;
+    const std::filesystem::path aside = SetAside(error);
+    if (aside.empty()) {
+      log.Error("save file " + file_.string() + " is damaged (" + reason +
+                ") and could not be moved aside (" + error +
+                "); the game goes on from memory and nothing will be saved");
+      return {};
+    }
+    log.Error("save file " + file_.string() + " is damaged (" + reason + "); moved it to " +
+              aside.string() + " and starting from an empty save");
+    result = OpenFile(reason);
+  }
+  if (result != OpenResult::kOpened) {
+    CloseFile();
+    log.Error("cannot open save file " + file_.string() + " (" + reason +
+              "); the game goes on from memory and nothing will be saved");
+    return {};
+  }
+  engine::PreferenceMap values = LoadAll();
+  try {
+    writer_ = std::thread([this] { RunWriter(); });
+  } catch (const std::system_error& e) {
+    CloseFile();
+    log.Error("cannot start saving to " + file_.string() + " (" + e.what() +
+              "); the game goes on from memory and nothing will be saved");
+  }
+  return values;
+}
+
+SqlitePreferenceBackend::OpenResult SqlitePreferenceBackend::OpenFile(std::string& reason) {
+  if (file_.has_parent_path()) {
+    std::error_code ec;
+    std::filesystem::create_directories(file_.parent_path(), ec);
+    if (ec) {
+      reason = "cannot create its folder: " + ec.message();
+      return OpenResult::kUnavailable;
+    }
+  }
+  const int opened = sqlite3_open_v2(file_.c_str(), &db_,
+                                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE |
+                                         SQLITE_OPEN_NOMUTEX,  // one thread at a time uses it
+                                     nullptr);
+  if (opened != SQLITE_OK) {
+    reason = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(opened);
+    return OpenResult::kUnavailable;
+  }
+  // Until the file is known to be a save nothing may write to it, not even the checkpoint that
+  // closing would run: a damaged file is set aside byte for byte.
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+  const auto failed = [&](int code) {
+    reason = sqlite3_errmsg(db_);
+    return IsDamage(code) ? OpenResult::kDamaged : OpenResult::kUnavailable;
+  };
+
+  // Each query is finished before the next: a statement left open holds a read transaction.
+  int rc;
+  {
+    Query check(db_, "PRAGMA quick_check");
+    rc = check.Step();
+    if (rc != SQLITE_ROW) return failed(rc);
+    if (const std::string verdict = check.Text(0); verdict != "ok") {
+      reason = "it fails its integrity check: " + OneLine(verdict);
+      return OpenResult::kDamaged;
+    }
+  }
+  int objects = 0;
+  {
+    Query schema(db_, "SELECT name, sql FROM sqlite_schema");
+    bool ours = false;
+    while ((rc = schema.Step()) == SQLITE_ROW) {
+      ++objects;
+      ours = ours || (schema.Text(0) == "prefs" && schema.Text(1) == kCreateTable);
+    }
+    if (rc != SQLITE_DONE) return failed(rc);
+    if (objects > 1 || (objects == 1 && !ours)) {
+      reason = "its tables are not a save's";
+      return OpenResult::kDamaged;
+    }
+  }
+  {
+    Query journal(db_, "PRAGMA journal_mode=WAL");
+    rc = journal.Step();
+    if (rc != SQLITE_ROW) return failed(rc);
+    if (const std::string mode = journal.Text(0); mode != "wal") {
+      log_->Warning("save file " + file_.string() + " cannot use a write-ahead log (journal mode " +
+                    mode + "); saving will be slower");
+    }
+  }
+  // WAL with NORMAL survives the game crashing at any moment; only a power cut may lose the last
+  // frames. Debian's SQLite defaults to FULL, which syncs every frame.
+  if (sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK ||
+      (objects == 0 && sqlite3_exec(db_, kCreateTable, nullptr, nullptr, nullptr) != SQLITE_OK)) {
+    return failed(sqlite3_errcode(db_));
+  }
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  return Prepare(reason) ? OpenResult::kOpened : OpenResult::kUnavailable;
+}
+
+bool SqlitePreferenceBackend::Prepare(std::string& reason) {
+  const struct {
+    sqlite3_stmt** stmt;
+    const char* sql;
+  } statements[] = {
+      {&begin_, "BEGIN IMMEDIATE"},
+      {&commit_, "COMMIT"},
+      {&rollback_, "ROLLBACK"},
+      {&upsert_, "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)"},
+      {&erase_, "DELETE FROM prefs WHERE key = ?1"},
+      {&eraseAll_, "DELETE FROM prefs"},
+  };
+  for (const auto& [stmt, sql] : statements) {
+    if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr) != SQLITE_OK) {
+      reason = sqlite3_errmsg(db_);
+      return false;
+    }
+  }
+  return true;
+}
+
+void SqlitePreferenceBackend::CloseFile() {
+  for (sqlite3_stmt** stmt : {&begin_, &commit_, &rollback_, &upsert_, &erase_, &eraseAll_}) {
+    sqlite3_finalize(*stmt);
+    *stmt = nullptr;
+  }
+  sqlite3_close(db_);
+  db_ = nullptr;
+}
+
+std::filesystem::path SqlitePreferenceBackend::SetAside(std::string& error) const {
+  const std::filesystem::path base = WithSuffix(file_, ".damaged-" + UtcStamp());
+  std::filesystem::path aside;
+  for (int n = 1; n <= kMaxAsideNames && aside.empty(); ++n) {
+    std::filesystem::path candidate = base;
+    if (n > 1) candidate += std::string(1, '-').append(std::to_string(n));
+    bool taken = Exists(candidate);
+    for (const char* companion : kCompanions) {
+      taken = taken || Exists(WithSuffix(candidate, companion));
+    }
+    if (!taken) aside = std::move(candidate);
+  }
+  if (aside.empty()) {
+    error = "every name like " + base.string() + " is taken";
+    return {};
+  }
+  std::error_code ec;
+  std::filesystem::rename(file_, aside, ec);
+  if (ec) {
+    error = ec.message();
+    return {};
+  }
+  // A -wal left beside a fresh file would be replayed onto it, or deleted with the last of the
+  // damaged save in it.
+  for (const char* companion : kCompanions) {
+    const std::filesystem::path from = WithSuffix(file_, companion);
+    if (!Exists(from)) continue;
+    std::filesystem::rename(from, WithSuffix(aside, companion), ec);
+    if (ec) {
+      error =
+          "moved it to " + aside.string() + " but not its " + companion + " file: " + ec.message();
+      return {};
+    }
+  }
+  return aside;
+}
+
+engine::PreferenceMap SqlitePreferenceBackend::LoadAll() {
+  engine::PreferenceMap values;
+  Query rows(db_, "SELECT key, type, value FROM prefs");
+  int skipped = 0;
+  int rc;
+  while ((rc = rows.Step()) == SQLITE_ROW) {
+    std::string key = rows.Text(0);
+    if (std::optional<engine::PreferenceValue> value = ReadValue(rows.stmt())) {
+      values.insert_or_assign(std::move(key), *value);
+    } else if (++skipped <= kMaxSkippedLines) {
+      log_->Warning("save file " + file_.string() + ": skipped key '" + key + "' of type " +
+                    rows.Text(1) + ", which holds no value this game stores");
+    }
+  }
+  if (skipped > kMaxSkippedLines) {
+    log_->Warning("save file " + file_.string() + ": skipped " +
+                  std::to_string(skipped - kMaxSkippedLines) + " more keys like those");
+  }
+  if (rc != SQLITE_DONE) {
+    log_->Error("save file " + file_.string() + ": stopped reading after " +
+                std::to_string(values.size()) + " keys (" + sqlite3_errmsg(db_) + ")");
+  }
+  return values;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Writing
+
+void SqlitePreferenceBackend::Write(engine::PreferenceBatch batch) {
+  if (!writer_.joinable()) return;  // running from memory: the store's own copy is all there is
+  Report report;
+  {
+    std::lock_guard lock(mutex_);
+    if (queued_.empty()) {
+      queued_ = std::move(batch);
+    } else {
+      queued_.Merge(std::move(batch));
+    }
+    ++requested_;
+    report = TakeReport();
+  }
+  wake_.notify_one();
+  Log(report);
+}
+
+void SqlitePreferenceBackend::Flush() {
+  if (!writer_.joinable()) return;
+  Report report;
+  {
+    std::unique_lock lock(mutex_);
+    const std::uint64_t request = ++requested_;
+    checkpointWanted_ = true;
+    wake_.notify_one();
+    settled_.wait(lock, [&] { return tried_ >= request; });
+    report = TakeReport();
+    report.checkpointFailure = std::exchange(checkpointFailure_, {});
+    // Failing writes have been reported already; a failing checkpoint then says nothing new.
+    if (failing_) report.checkpointFailure.clear();
+  }
+  Log(report);
+}
+
+void SqlitePreferenceBackend::RunWriter() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    wake_.wait(lock, [this] { return stopping_ || tried_ != requested_; });
+    if (tried_ == requested_) return;
+    const std::uint64_t request = requested_;
+    const bool checkpoint = std::exchange(checkpointWanted_, false);
+    engine::PreferenceBatch batch = std::exchange(queued_, {});
+    lock.unlock();
+
+    const bool hadChanges = !batch.empty();
+    std::string error;
+    const bool wrote = !hadChanges || WriteTransaction(batch, error);
+    if (wrote && hadChanges && onCommitted_) onCommitted_(batch);
+    std::string checkpointError;
+    if (checkpoint && sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr,
+                                                nullptr) != SQLITE_OK) {
+      checkpointError = sqlite3_errmsg(db_);
+    }
+    if (wrote) batch = {};  // freed here rather than under the lock
+
+    lock.lock();
+    if (!wrote) {
+      // Newer frames win over what failed; all of it goes again with the next request.
+      batch.Merge(std::move(queued_));
+      queued_ = std::move(batch);
+      if (!failing_) ++failureStreaks_;
+      failing_ = true;
+      failure_ = std::move(error);
+    } else if (hadChanges) {
+      failing_ = false;
+    }
+    if (checkpoint) checkpointFailure_ = std::move(checkpointError);
+    tried_ = request;
+    settled_.notify_all();
+  }
+}
+
+bool SqlitePreferenceBackend::WriteTransaction(const engine::PreferenceBatch& batch,
+                                               std::string& error) {
+  bool ok = StepOnce(db_, begin_, error);
+  if (ok && batch.clearAll) ok = StepOnce(db_, eraseAll_, error);
+  for (auto it = batch.changes.begin(); ok && it != batch.changes.end(); ++it) {
+    const auto& [key, value] = *it;
+    sqlite3_stmt* stmt = value ? upsert_ : erase_;
+    sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    if (value) {
+      if (const auto* number = std::get_if<std::int32_t>(&*value)) {
+        sqlite3_bind_int(stmt, 2, kTypeInt);
+        sqlite3_bind_int(stmt, 3, *number);
+      } else {
+        sqlite3_bind_int(stmt, 2, kTypeFloat);
+        sqlite3_bind_double(stmt, 3, static_cast<double>(std::get<float>(*value)));
+      }
+    }
+    ok = StepOnce(db_, stmt, error);
+  }
+  if (ok) ok = StepOnce(db_, commit_, error);
+  if (ok) return true;
+  // Some errors end the transaction by themselves.
+  std::string ignored;
+  if (!sqlite3_get_autocommit(db_)) StepOnce(db_, rollback_, ignored);
+  return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reporting
+
+SqlitePreferenceBackend::Report SqlitePreferenceBackend::TakeReport() {
+  Report report;
+  if (failureStreaks_ != reportedStreaks_) {
+    report.startedFailing = true;
+    report.failure = failure_;
+    reportedStreaks_ = failureStreaks_;
+    reportedFailing_ = true;
+  }
+  if (reportedFailing_ && !failing_) {
+    report.recovered = true;
+    reportedFailing_ = false;
+  }
+  return report;
+}
+
+void SqlitePreferenceBackend::Log(const Report& report) const {
+  if (report.startedFailing) {
+    log_->Error("saving failed: " + report.failure +
+                "; the game goes on from memory and retries every frame");
+  }
+  if (report.recovered) {
+    log_->Info("saving works again; everything kept in memory has been written");
+  }
+  if (!report.checkpointFailure.empty()) {
+    log_->Warning("save file " + file_.string() +
+                  " could not be checkpointed: " + report.checkpointFailure);
+  }
+}
+
+}  // namespace platform

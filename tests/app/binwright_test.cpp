@@ -1,0 +1,161 @@
+// Runs the built executable as a player's tools do: options, a script, standard input.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/scratch_folder.h"
+#include "engine/log.h"
+#include "native/sqlite_preference_backend.h"
+
+namespace app {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using testing::ScratchFolder;
+
+struct Process {
+  int exitCode = -1;
+  std::vector<std::string> out;
+  std::string err;
+};
+
+std::string Quote(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+std::string ReadAll(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+/// Runs binwright with `arguments` (already quoted where needed), `input` on standard input and
+/// `environment` ("NAME=value ...", quoted) in front.
+Process Binwright(const ScratchFolder& folder, const std::string& arguments,
+                  const std::string& input = "", const std::string& environment = "") {
+  const std::filesystem::path in = folder.Write("stdin.txt", input);
+  const std::filesystem::path out = folder.path() / "stdout.txt";
+  const std::filesystem::path err = folder.path() / "stderr.txt";
+  const std::string command = "env " + environment + " " + Quote(BINWRIGHT_EXECUTABLE) + " " +
+                              arguments + " < " + Quote(in) + " > " + Quote(out) + " 2> " +
+                              Quote(err);
+  const int status = std::system(command.c_str());
+  Process process;
+  process.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::istringstream lines(ReadAll(out));
+  for (std::string line; std::getline(lines, line);) process.out.push_back(line);
+  process.err = ReadAll(err);
+  return process;
+}
+
+TEST(Binwright, AnswersTheScriptAndStandardInputOnStdoutAndLogsOnStderr) {
+  ScratchFolder folder;
+  const std::filesystem::path script = folder.Write("demo.txt",
+                                                    "# walk a bit\n"
+                                                    "stick 0.5 0.5\n"
+                                                    "\n"
+                                                    "wait 1\n"
+                                                    "state\n"
+                                                    "jump\n"
+                                                    "prefs\n");
+  const Process run =
+      Binwright(folder, "--headless --memory --seconds 0.5 --script " + Quote(script),
+                "frames 3\nstate\nquit\nstate\n");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_THAT(run.out, ElementsAre("ok", "ok", R"({"time":1.0,"frame":60,"objects":0})",
+                                   "error: unknown command 'jump' (help lists the commands)", "{}",
+                                   "ok", R"({"time":1.55,"frame":93,"objects":0})", "ok"));
+  EXPECT_THAT(run.err, HasSubstr("demo.txt:6: error: unknown command 'jump'"));
+}
+
+TEST(Binwright, BadCommandLinesExitWithCodeTwoAndTheUsage) {
+  ScratchFolder folder;
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"--headless --seed -1", "--seed takes a whole number"},
+      {"--headless --seconds nan", "--seconds takes simulated seconds"},
+      {"--headless --warp", "unknown option '--warp'"},
+      {"--headless --memory --save x.db", "cannot be used together"},
+  };
+  for (const auto& [arguments, reason] : cases) {
+    SCOPED_TRACE(arguments);
+    const Process run = Binwright(folder, arguments, "state\n");
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_THAT(run.out, IsEmpty());
+    EXPECT_THAT(run.err, HasSubstr(reason));
+    EXPECT_THAT(run.err, HasSubstr("usage: binwright --headless"));
+  }
+}
+
+TEST(Binwright, AMissingScriptExitsWithCodeTwoAndSaysWhich) {
+  ScratchFolder folder;
+  const std::string missing = (folder.path() / "nowhere.txt").string();
+  const Process run =
+      Binwright(folder, "--headless --memory --script " + Quote(missing), "state\n");
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_THAT(run.out, IsEmpty());
+  EXPECT_THAT(run.err, HasSubstr("cannot read the script '" + missing + "'"));
+}
+
+TEST(Binwright, WithoutHeadlessItSaysThereIsNoWindowYetAndRunsHeadless) {
+  ScratchFolder folder;
+  const Process run = Binwright(folder, "--memory", "frames 1\nstate\n");
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_THAT(run.err, HasSubstr("the desktop window is not built yet"));
+  EXPECT_THAT(run.out, ElementsAre("ok", R"({"time":0.016667,"frame":1,"objects":0})"));
+}
+
+/// Writes `values` into the save at `file` the way the game's store does.
+void WriteSave(const std::filesystem::path& file, const engine::PreferenceMap& values) {
+  engine::Log log;
+  log.SetSink([](engine::Log::Level, std::string_view) {});
+  platform::SqlitePreferenceBackend backend(file);
+  backend.Open(log);
+  engine::PreferenceBatch batch;
+  for (const auto& [key, value] : values) batch.changes.emplace(key, value);
+  backend.Write(std::move(batch));
+  backend.Flush();
+}
+
+TEST(Binwright, ASaveIsThereOnTheNextRunUntilFreshClearsIt) {
+  ScratchFolder folder;
+  const std::filesystem::path save = folder.path() / "save.db";
+  WriteSave(save, {{"_playerMoney", 20.5f}, {"_level", std::int32_t{4}}});
+  const std::string kept =
+      R"({"_level":{"type":"int","value":4},"_playerMoney":{"type":"float","value":20.5}})";
+
+  const std::string withSave = "--headless --save " + Quote(save);
+  EXPECT_THAT(Binwright(folder, withSave, "prefs\n").out, ElementsAre(kept));
+  EXPECT_THAT(Binwright(folder, withSave, "frames 5\nprefs\n").out, ElementsAre("ok", kept));
+  EXPECT_THAT(Binwright(folder, withSave + " --fresh", "prefs\n").out, ElementsAre("{}"));
+  EXPECT_THAT(Binwright(folder, withSave, "prefs\n").out, ElementsAre("{}"))
+      << "--fresh cleared the save itself, not just this run's view of it";
+}
+
+TEST(Binwright, TheDefaultSaveIsInTheUsersDataFolder) {
+  ScratchFolder folder;
+  const std::filesystem::path data = folder.path() / "data";
+  WriteSave(data / "binwright" / "save.db", {{"_tutorialStep", std::int32_t{2}}});
+  const Process run = Binwright(folder, "--headless", "prefs\n",
+                                "XDG_DATA_HOME=" + Quote(data) + " HOME=" + Quote(folder.path()));
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_THAT(run.out, ElementsAre(R"({"_tutorialStep":{"type":"int","value":2}})"));
+
+  const std::filesystem::path home = folder.path() / "home";
+  const Process fallback =
+      Binwright(folder, "--headless", "prefs\n", "-u XDG_DATA_HOME HOME=" + Quote(home));
+  EXPECT_EQ(fallback.exitCode, 0) << fallback.err;
+  EXPECT_TRUE(std::filesystem::exists(home / ".local" / "share" / "binwright" / "save.db"));
+}
+
+}  // namespace
+}  // namespace app

@@ -1,0 +1,100 @@
+#include "headless/headless_options.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace app {
+namespace {
+
+using ::testing::HasSubstr;
+using Action = ParsedOptions::Action;
+
+TEST(HeadlessOptions, ReadsEveryOptionInEitherSpelling) {
+  const ParsedOptions all = ParseHeadlessOptions(
+      {"--headless", "--seconds", "2.5", "--seed", "18446744073709551615", "--save",
+       "/tmp/saves/a.db", "--fresh", "--script", "demo.txt", "--realtime"});
+  ASSERT_EQ(all.action, Action::kRun) << all.error;
+  EXPECT_TRUE(all.options.headless);
+  EXPECT_FLOAT_EQ(all.options.seconds, 2.5f);
+  EXPECT_EQ(all.options.seed, 18446744073709551615u);
+  EXPECT_EQ(all.options.save, std::filesystem::path("/tmp/saves/a.db"));
+  EXPECT_FALSE(all.options.memory);
+  EXPECT_TRUE(all.options.fresh);
+  EXPECT_EQ(all.options.script, std::filesystem::path("demo.txt"));
+  EXPECT_TRUE(all.options.realtime);
+
+  const ParsedOptions attached =
+      ParseHeadlessOptions({"--seed=7", "--seconds=0.5", "--memory", "--script=s.txt"});
+  ASSERT_EQ(attached.action, Action::kRun) << attached.error;
+  EXPECT_EQ(attached.options.seed, 7u);
+  EXPECT_FLOAT_EQ(attached.options.seconds, 0.5f);
+  EXPECT_TRUE(attached.options.memory);
+  EXPECT_EQ(attached.options.script, std::filesystem::path("s.txt"));
+
+  const ParsedOptions none = ParseHeadlessOptions({});
+  ASSERT_EQ(none.action, Action::kRun);
+  EXPECT_FALSE(none.options.headless);
+  EXPECT_FALSE(none.options.save.has_value()) << "the default save is found at run time";
+  EXPECT_FALSE(none.options.memory);
+  EXPECT_EQ(none.options.seconds, 0.0f);
+
+  EXPECT_EQ(ParseHeadlessOptions({"--headless", "--help"}).action, Action::kHelp);
+}
+
+TEST(HeadlessOptions, RefusesBadCommandLinesWithAReason) {
+  const std::vector<std::pair<std::vector<std::string_view>, std::string>> cases = {
+      {{"--seconds"}, "--seconds needs a value"},
+      {{"--seconds", "-1"}, "not '-1'"},
+      {{"--seconds", "nan"}, "not 'nan'"},
+      {{"--seconds", "inf"}, "not 'inf'"},
+      {{"--seconds", "2e6"}, "between 0 and 1000000"},
+      {{"--seconds", "ten"}, "not 'ten'"},
+      {{"--seconds="}, "not ''"},
+      {{"--seed", "-3"}, "--seed takes a whole number of 0 or more, not '-3'"},
+      {{"--seed", "1.5"}, "not '1.5'"},
+      {{"--seed", "18446744073709551616"}, "not '18446744073709551616'"},
+      {{"--save"}, "--save needs a value"},
+      {{"--save="}, "--save needs a file name"},
+      {{"--script", ""}, "--script needs a file name"},
+      {{"--save", "a.db", "--memory"}, "--save and --memory cannot be used together"},
+      {{"--memory", "--save=a.db"}, "--save and --memory cannot be used together"},
+      {{"--fresh=yes"}, "--fresh takes no value"},
+      {{"--bot"}, "unknown option '--bot'"},
+      {{"-x"}, "unknown option '-x'"},
+      {{"--headless", "level1"}, "unexpected argument 'level1'"},
+  };
+  for (const auto& [arguments, reason] : cases) {
+    SCOPED_TRACE(reason);
+    const ParsedOptions parsed = ParseHeadlessOptions(arguments);
+    EXPECT_EQ(parsed.action, Action::kUsageError);
+    EXPECT_THAT(parsed.error, HasSubstr(reason));
+  }
+}
+
+TEST(HeadlessOptions, TheDefaultSaveLivesInTheUsersDataFolder) {
+  using Environment = std::map<std::string, std::string>;
+  const std::vector<std::pair<Environment, std::optional<std::filesystem::path>>> cases = {
+      {{{"XDG_DATA_HOME", "/data"}, {"HOME", "/home/ann"}}, "/data/binwright/save.db"},
+      {{{"HOME", "/home/ann"}}, "/home/ann/.local/share/binwright/save.db"},
+      {{{"XDG_DATA_HOME", ""}, {"HOME", "/home/ann"}}, "/home/ann/.local/share/binwright/save.db"},
+      // A relative data home is to be ignored, not resolved against wherever the game started.
+      {{{"XDG_DATA_HOME", "data"}, {"HOME", "/home/ann"}},
+       "/home/ann/.local/share/binwright/save.db"},
+      {{{"HOME", "relative"}}, std::nullopt},
+      {{}, std::nullopt},
+  };
+  for (const auto& [environment, expected] : cases) {
+    const auto read = [&environment](const char* name) -> const char* {
+      const auto found = environment.find(name);
+      return found == environment.end() ? nullptr : found->second.c_str();
+    };
+    EXPECT_EQ(DefaultSavePath(read), expected);
+  }
+}
+
+}  // namespace
+}  // namespace app

@@ -1,0 +1,176 @@
+#include "headless/headless_runner.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/scratch_folder.h"
+#include "engine/world.h"
+#include "headless/console.h"
+
+namespace app {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using testing::ScratchFolder;
+
+struct Outcome {
+  int exitCode = -1;
+  std::vector<std::string> answers;
+  std::vector<std::string> log;
+
+  bool Logged(std::string_view part) const {
+    for (const std::string& line : log) {
+      if (line.find(part) != std::string::npos) return true;
+    }
+    return false;
+  }
+};
+
+Outcome RunGame(const HeadlessOptions& options, const std::string& input,
+                const GameLoader& loadGame = LoadGame) {
+  Outcome outcome;
+  std::istringstream commands(input);
+  std::ostringstream answers;
+  outcome.exitCode = RunHeadless(
+      options, commands, answers,
+      [&outcome](engine::Log::Level, std::string_view text) { outcome.log.emplace_back(text); },
+      loadGame);
+  std::istringstream lines(answers.str());
+  for (std::string line; std::getline(lines, line);) outcome.answers.push_back(line);
+  return outcome;
+}
+
+HeadlessOptions InMemory() {
+  HeadlessOptions options;
+  options.headless = true;
+  options.memory = true;
+  return options;
+}
+
+TEST(HeadlessRunner, RunsTheScriptThenFreeRunningThenStandardInputUntilQuit) {
+  ScratchFolder folder;
+  HeadlessOptions options = InMemory();
+  options.script = folder.Write("script.txt", "# warm up\nstate\n\nwait 1\nstate\n");
+  options.seconds = 2.0f;
+  const Outcome outcome = RunGame(options, "state\nquit\nstate\n");
+  EXPECT_EQ(outcome.exitCode, 0);
+  EXPECT_THAT(outcome.answers, ElementsAre(R"({"time":0.0,"frame":0,"objects":0})", "ok",
+                                           R"({"time":1.0,"frame":60,"objects":0})",
+                                           R"({"time":3.0,"frame":180,"objects":0})", "ok"));
+}
+
+TEST(HeadlessRunner, TheEndOfStandardInputEndsTheRun) {
+  const Outcome outcome = RunGame(InMemory(), "frames 2\nstate");  // no newline after the last line
+  EXPECT_EQ(outcome.exitCode, 0);
+  EXPECT_THAT(outcome.answers, ElementsAre("ok", R"({"time":0.033333,"frame":2,"objects":0})"));
+}
+
+TEST(HeadlessRunner, BrokenScriptLinesAreAnsweredLoggedWithTheirLineAndSkipped) {
+  ScratchFolder folder;
+  HeadlessOptions options = InMemory();
+  options.script = folder.Write("broken.txt", "frames 1\nstick nan 0\nteleport 1 2\nframes 1\n");
+  const Outcome outcome = RunGame(options, "state\n");
+  EXPECT_EQ(outcome.exitCode, 0);
+  ASSERT_EQ(outcome.answers.size(), 5u);
+  EXPECT_THAT(outcome.answers[1], HasSubstr("error: stick: X must be a finite number"));
+  EXPECT_THAT(outcome.answers[2], HasSubstr("error: unknown command 'teleport'"));
+  EXPECT_EQ(outcome.answers[4], R"({"time":0.033333,"frame":2,"objects":0})");
+  EXPECT_TRUE(outcome.Logged("broken.txt:2: error: stick"));
+  EXPECT_TRUE(outcome.Logged("broken.txt:3: error: unknown command"));
+}
+
+TEST(HeadlessRunner, QuitInTheScriptSkipsFreeRunningAndStandardInput) {
+  ScratchFolder folder;
+  HeadlessOptions options = InMemory();
+  options.script = folder.Write("quit.txt", "quit\nstate\n");
+  options.seconds = 5.0f;
+  const Outcome outcome = RunGame(options, "state\n");
+  EXPECT_THAT(outcome.answers, ElementsAre("ok"));
+}
+
+/// Asks the application to quit in its third update.
+class Quitter : public engine::Component {
+ public:
+  explicit Quitter(int& updates) : updates_(&updates) {}
+  void Update() override {
+    if (++*updates_ == 3) world().application().Quit();
+  }
+
+ private:
+  int* updates_;
+};
+
+TEST(HeadlessRunner, TheGameAskingToQuitEndsTheRunAfterThatFrame) {
+  int updates = 0;
+  HeadlessOptions options = InMemory();
+  options.seconds = 10.0f;
+  const Outcome outcome = RunGame(options, "state\n", [&updates](engine::World& world, Console&) {
+    world.scene().CreateObject("Menu").AddComponent<Quitter>(updates);
+  });
+  EXPECT_EQ(outcome.exitCode, 0);
+  EXPECT_EQ(updates, 3);
+  EXPECT_THAT(outcome.answers, IsEmpty()) << "standard input is not read after the game quit";
+  EXPECT_TRUE(outcome.Logged("the game asked to quit"));
+}
+
+TEST(HeadlessRunner, AScriptThatCannotBeReadEndsTheRunWithExitCodeTwoBeforeTheSaveIsOpened) {
+  ScratchFolder folder;
+  for (const std::filesystem::path& script : {folder.path() / "missing.txt", folder.path()}) {
+    SCOPED_TRACE(script.string());
+    HeadlessOptions options;
+    options.save = folder.path() / "save.db";
+    options.script = script;
+    const Outcome outcome = RunGame(options, "state\n");
+    EXPECT_EQ(outcome.exitCode, kUsageExitCode);
+    EXPECT_THAT(outcome.answers, IsEmpty());
+    EXPECT_TRUE(outcome.Logged("cannot read the script '" + script.string() + "'"));
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "save.db"));
+  }
+}
+
+/// A stand-in game that counts its launches in the save.
+void CountLaunch(engine::World& world, Console&) {
+  world.prefs().SetInt("_launches", world.prefs().GetInt("_launches") + 1);
+}
+
+TEST(HeadlessRunner, TheSaveIsKeptBetweenRunsAndFreshStartsItOver) {
+  ScratchFolder folder;
+  HeadlessOptions options;
+  options.headless = true;
+  options.save = folder.path() / "deep" / "folder" / "save.db";
+  // No frame runs in these runs: only the save made on the way out can keep the launch.
+  const auto launches = [&](bool fresh) {
+    options.fresh = fresh;
+    const Outcome outcome = RunGame(options, "prefs\nquit\n", CountLaunch);
+    EXPECT_EQ(outcome.exitCode, 0);
+    return outcome.answers.empty() ? "" : outcome.answers.front();
+  };
+  EXPECT_EQ(launches(false), R"({"_launches":{"type":"int","value":1}})");
+  EXPECT_EQ(launches(false), R"({"_launches":{"type":"int","value":2}})");
+  EXPECT_EQ(launches(true), R"({"_launches":{"type":"int","value":1}})");
+  EXPECT_EQ(launches(false), R"({"_launches":{"type":"int","value":2}})");
+}
+
+TEST(HeadlessRunner, MemoryRunsKeepNothing) {
+  for (int run = 0; run < 2; ++run) {
+    const Outcome outcome = RunGame(InMemory(), "prefs\n", CountLaunch);
+    EXPECT_THAT(outcome.answers, ElementsAre(R"({"_launches":{"type":"int","value":1}})"));
+  }
+}
+
+TEST(HeadlessRunner, RealTimeRunsTheSameFrames) {
+  HeadlessOptions options = InMemory();
+  options.realtime = true;
+  options.seconds = 0.05f;  // three frames: the suite stays quick
+  const Outcome outcome = RunGame(options, "key Space\nstate\n");
+  EXPECT_THAT(outcome.answers, ElementsAre("ok", R"({"time":0.066667,"frame":4,"objects":0})"));
+}
+
+}  // namespace
+}  // namespace app

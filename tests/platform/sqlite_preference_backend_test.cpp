@@ -1,0 +1,519 @@
+#include "native/sqlite_preference_backend.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <limits>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/log.h"
+#include "engine/preference_store.h"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Log;
+using engine::PreferenceBatch;
+using engine::PreferenceMap;
+using engine::PreferenceStore;
+using engine::PreferenceValue;
+
+/// A folder of its own for each test, removed afterwards.
+class TempDir {
+ public:
+  TempDir() {
+    static std::atomic<int> counter{0};
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    path_ =
+        fs::temp_directory_path() / ("binwright-" + std::string(test->name()) + "-" +
+                                     std::to_string(getpid()) + "-" + std::to_string(counter++));
+    fs::remove_all(path_);
+    fs::create_directories(path_);
+  }
+  ~TempDir() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+std::string ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+fs::path WithSuffix(const fs::path& path, const std::string& suffix) {
+  fs::path result = path;
+  result += suffix;
+  return result;
+}
+
+/// Runs `sql` on its own connection to `file`, outside the backend.
+void Sql(const fs::path& file, const char* sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  char* error = nullptr;
+  EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+  sqlite3_free(error);
+  sqlite3_close(db);
+}
+
+int CountLines(const Log& log, std::string_view part) {
+  int count = 0;
+  for (const Log::Line& line : log.lines()) count += line.text.find(part) != std::string::npos;
+  return count;
+}
+
+/// The files in `dir` whose names start with `prefix`.
+std::set<std::string> FilesStartingWith(const fs::path& dir, const std::string& prefix) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind(prefix, 0) == 0) names.insert(name);
+  }
+  return names;
+}
+
+class SqliteBackendTest : public ::testing::Test {
+ protected:
+  SqliteBackendTest() { log_.SetCapture(true); }
+
+  std::unique_ptr<PreferenceStore> OpenStore() {
+    return std::make_unique<PreferenceStore>(std::make_unique<SqlitePreferenceBackend>(file_),
+                                             log_);
+  }
+
+  TempDir dir_;
+  fs::path file_ = dir_.path() / "save.db";
+  Log log_;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Values on disk
+
+TEST_F(SqliteBackendTest, ValuesSurviveAReopenWithTheirTypeAndEveryBit) {
+  const std::vector<std::pair<std::string, PreferenceValue>> values = {
+      {"int.zero", 0},
+      {"int.min", std::numeric_limits<std::int32_t>::min()},
+      {"int.max", std::numeric_limits<std::int32_t>::max()},
+      {"float.whole", 3.0f},
+      {"float.tenth", 0.1f},
+      {"float.max", std::numeric_limits<float>::max()},
+      {"float.lowest", std::numeric_limits<float>::lowest()},
+      {"float.denormal", std::numeric_limits<float>::denorm_min()},
+      {"float.infinity", -std::numeric_limits<float>::infinity()},
+      {"float.minusZero", -0.0f},
+      {"float.nan", std::numeric_limits<float>::quiet_NaN()},
+      {"", 7},
+      {"unicode \xE2\x82\xAC and 'quotes'", 8},
+  };
+  {
+    auto store = OpenStore();
+    for (const auto& [key, value] : values) {
+      if (const auto* number = std::get_if<std::int32_t>(&value)) {
+        store->SetInt(key, *number);
+      } else {
+        store->SetFloat(key, std::get<float>(value));
+      }
+    }
+  }
+  auto store = OpenStore();
+  ASSERT_EQ(store->entries().size(), values.size());
+  for (const auto& [key, value] : values) {
+    SCOPED_TRACE(key);
+    auto it = store->entries().find(key);
+    ASSERT_NE(it, store->entries().end());
+    ASSERT_EQ(it->second.index(), value.index());
+    if (const auto* number = std::get_if<std::int32_t>(&value)) {
+      EXPECT_EQ(std::get<std::int32_t>(it->second), *number);
+    } else if (std::isnan(std::get<float>(value))) {
+      EXPECT_TRUE(std::isnan(std::get<float>(it->second)));
+    } else {
+      const float expected = std::get<float>(value);
+      const float loaded = std::get<float>(it->second);
+      EXPECT_EQ(std::memcmp(&loaded, &expected, sizeof expected), 0) << loaded;
+    }
+  }
+  EXPECT_TRUE(log_.lines().empty()) << log_.lines().front().text;
+}
+
+TEST_F(SqliteBackendTest, DeletedKeysStayDeletedAndDeleteAllEmptiesTheFile) {
+  {
+    auto store = OpenStore();
+    store->SetInt("a", 1);
+    store->SetInt("b", 2);
+    store->SetFloat("c", 3.0f);
+    store->Commit();
+    store->DeleteKey("b");
+  }
+  {
+    auto store = OpenStore();
+    EXPECT_EQ(store->entries(), (PreferenceMap{{"a", 1}, {"c", 3.0f}}));
+    store->DeleteAll();
+    store->SetInt("d", 4);
+  }
+  auto store = OpenStore();
+  EXPECT_EQ(store->entries(), (PreferenceMap{{"d", 4}}));
+}
+
+TEST_F(SqliteBackendTest, FramesMayShareATransactionButAreNeverSplit) {
+  std::mutex mutex;
+  std::vector<PreferenceBatch> committed;
+  auto backend = std::make_unique<SqlitePreferenceBackend>(file_);
+  backend->SetOnCommitted([&](const PreferenceBatch& batch) {
+    std::lock_guard lock(mutex);
+    committed.push_back(batch);
+  });
+  constexpr int kFrames = 2000;
+  {
+    PreferenceStore store(std::move(backend), log_);
+    for (int frame = 1; frame <= kFrames; ++frame) {
+      // Both keys change in every frame, so any transaction holds both, with one frame's number.
+      if (frame == 1) store.SetInt("gone", 1);
+      if (frame == kFrames / 2) store.DeleteAll();
+      store.SetInt("left", frame);
+      store.SetInt("right", -frame);
+      store.Commit();
+    }
+    store.Flush();
+  }
+  ASSERT_FALSE(committed.empty());
+  int last = 0;
+  for (const PreferenceBatch& batch : committed) {
+    ASSERT_TRUE(batch.changes.contains("left") && batch.changes.contains("right"));
+    const int left = std::get<std::int32_t>(*batch.changes.at("left"));
+    EXPECT_EQ(std::get<std::int32_t>(*batch.changes.at("right")), -left);
+    EXPECT_GT(left, last) << "transactions commit in frame order";
+    last = left;
+  }
+  EXPECT_EQ(last, kFrames);
+  auto store = OpenStore();
+  EXPECT_EQ(store->entries(), (PreferenceMap{{"left", kFrames}, {"right", -kFrames}}));
+}
+
+TEST_F(SqliteBackendTest, FlushLeavesEverythingInTheFileItself) {
+  auto store = OpenStore();
+  for (int frame = 1; frame <= 100; ++frame) {
+    store->SetInt("frame", frame);
+    store->Commit();
+  }
+  store->Flush();
+  EXPECT_EQ(fs::file_size(WithSuffix(file_, "-wal")), 0u) << "the log is checkpointed and emptied";
+
+  // The file alone, without the log beside it, holds the last frame.
+  const fs::path copy = dir_.path() / "copy.db";
+  fs::copy_file(file_, copy);
+  PreferenceStore fromCopy(std::make_unique<SqlitePreferenceBackend>(copy), log_);
+  EXPECT_EQ(fromCopy.GetInt("frame"), 100);
+}
+
+TEST_F(SqliteBackendTest, RowsOfUnknownTypeAreSkippedWithALineEachAndTheRestLoads) {
+  {
+    auto store = OpenStore();
+    store->SetInt("coins", 5);
+    store->SetFloat("volume", 0.5f);
+  }
+  Sql(file_,
+      "INSERT INTO prefs VALUES('newer', 9, 1);"
+      "INSERT INTO prefs VALUES('text', 1, 'abc');"
+      "INSERT INTO prefs VALUES('wide', 1, 1099511627776);"
+      "INSERT INTO prefs VALUES('blob', 2, x'00ff');");
+  auto store = OpenStore();
+  EXPECT_EQ(store->entries(), (PreferenceMap{{"coins", 5}, {"volume", 0.5f}}));
+  for (const char* key : {"'newer'", "'text'", "'wide'", "'blob'"}) {
+    EXPECT_EQ(CountLines(log_, key), 1) << key;
+  }
+  EXPECT_EQ(log_.lines().size(), 4u);
+  EXPECT_TRUE(FilesStartingWith(dir_.path(), "save.db.damaged").empty());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Damaged files
+
+/// Writes something at `file` that is not a save.
+using Damage = std::function<void(const fs::path& file)>;
+
+void SaveWithManyKeys(const fs::path& file) {
+  Log quiet;
+  PreferenceStore store(std::make_unique<SqlitePreferenceBackend>(file), quiet);
+  for (int i = 0; i < 300; ++i) store.SetInt("machine." + std::to_string(i), i);
+}
+
+TEST_F(SqliteBackendTest, ADamagedFileIsSetAsideUntouchedAndTheGameStartsEmpty) {
+  const struct {
+    const char* name;
+    Damage damage;
+  } cases[] = {
+      {"garbage bytes",
+       [](const fs::path& file) {
+         std::string bytes(10000, '\0');
+         for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7919 % 251);
+         WriteBytes(file, bytes);
+       }},
+      {"a text file", [](const fs::path& file) { WriteBytes(file, "coins=5\n"); }},
+      {"someone else's database",
+       [](const fs::path& file) {
+         Sql(file, "CREATE TABLE players(name TEXT); INSERT INTO players VALUES('ada');");
+       }},
+      {"a prefs table of another shape",
+       [](const fs::path& file) {
+         Sql(file,
+             "CREATE TABLE prefs(key TEXT PRIMARY KEY, value); "
+             "INSERT INTO prefs VALUES('coins', 5);");
+       }},
+      {"a save with a page overwritten",
+       [](const fs::path& file) {
+         SaveWithManyKeys(file);
+         std::string bytes = ReadBytes(file);
+         ASSERT_GE(bytes.size(), 3u * 4096);
+         std::fill(bytes.begin() + 4096, bytes.begin() + 2 * 4096, '\x55');
+         WriteBytes(file, bytes);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const fs::path file = dir.path() / "save.db";
+    c.damage(file);
+    // A log beside the damaged file belongs to it: it must leave with it, never be replayed.
+    const std::string wal = "not a log of the fresh save";
+    WriteBytes(WithSuffix(file, "-wal"), wal);
+    const std::string bytes = ReadBytes(file);
+
+    Log log;
+    log.SetCapture(true);
+    {
+      PreferenceStore store(std::make_unique<SqlitePreferenceBackend>(file), log);
+      EXPECT_TRUE(store.entries().empty());
+      ASSERT_EQ(log.lines().size(), 1u);
+      const std::set<std::string> aside = FilesStartingWith(dir.path(), "save.db.damaged-");
+      ASSERT_EQ(aside.count(*aside.begin() + "-wal"), 1u);
+      const fs::path moved = dir.path() / *aside.begin();
+      EXPECT_NE(log.lines()[0].text.find("damaged"), std::string::npos) << log.lines()[0].text;
+      EXPECT_NE(log.lines()[0].text.find(moved.string()), std::string::npos) << log.lines()[0].text;
+      EXPECT_EQ(ReadBytes(moved), bytes);
+      EXPECT_EQ(ReadBytes(WithSuffix(moved, "-wal")), wal);
+      store.SetInt("coins", 9);
+    }
+    PreferenceStore reopened(std::make_unique<SqlitePreferenceBackend>(file), log);
+    EXPECT_EQ(reopened.entries(), (PreferenceMap{{"coins", 9}}));
+    EXPECT_EQ(log.lines().size(), 1u) << "the fresh save opens cleanly";
+  }
+}
+
+std::string UtcStamp(std::time_t time) {
+  std::tm utc{};
+  gmtime_r(&time, &utc);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
+  return stamp;
+}
+
+TEST_F(SqliteBackendTest, SettingAsideNeverOverwritesAnEarlierDamagedFile) {
+  // Earlier damaged saves under the names of this second and the next few: the plain name is
+  // taken, and so is the "-2" name through its -wal.
+  std::map<fs::path, std::string> earlier;
+  const std::time_t now = std::time(nullptr);
+  for (std::time_t t = now; t <= now + 3; ++t) {
+    const fs::path base = WithSuffix(file_, ".damaged-" + UtcStamp(t));
+    earlier[base] = "earlier save " + std::to_string(t);
+    earlier[WithSuffix(base, "-2-wal")] = "earlier log " + std::to_string(t);
+  }
+  for (const auto& [path, bytes] : earlier) WriteBytes(path, bytes);
+  WriteBytes(file_, "this one is damaged too");
+
+  auto store = OpenStore();
+  for (const auto& [path, bytes] : earlier) EXPECT_EQ(ReadBytes(path), bytes) << path;
+  std::vector<std::string> added;
+  for (const std::string& name : FilesStartingWith(dir_.path(), "save.db.damaged-")) {
+    if (!earlier.contains(dir_.path() / name)) added.push_back(name);
+  }
+  ASSERT_EQ(added.size(), 1u);
+  EXPECT_TRUE(added[0].ends_with("-3")) << added[0];
+  EXPECT_EQ(ReadBytes(dir_.path() / added[0]), "this one is damaged too");
+}
+
+TEST_F(SqliteBackendTest, AFileThatCannotBeCreatedLeavesTheGameRunningFromMemory) {
+  WriteBytes(dir_.path() / "blocker", "a file where the save folder should be");
+  auto backend = std::make_unique<SqlitePreferenceBackend>(dir_.path() / "blocker" / "save.db");
+  const SqlitePreferenceBackend* raw = backend.get();
+  PreferenceStore store(std::move(backend), log_);
+  EXPECT_FALSE(raw->onDisk());
+  ASSERT_EQ(log_.lines().size(), 1u);
+  EXPECT_NE(log_.lines()[0].text.find("from memory"), std::string::npos) << log_.lines()[0].text;
+
+  for (int frame = 1; frame <= 10; ++frame) {
+    store.SetInt("coins", frame);
+    store.Commit();
+  }
+  store.Flush();
+  EXPECT_EQ(store.GetInt("coins"), 10);
+  EXPECT_EQ(log_.lines().size(), 1u);
+}
+
+// ---------------------------------------------------------------------------------------------
+// A full disk
+
+/// Wraps SQLite's default file system while it lives; `SetFull` makes every write to any file
+/// fail the way a full disk does.
+class FullDiskVfs {
+ public:
+  FullDiskVfs() {
+    real_ = sqlite3_vfs_find(nullptr);
+    vfs_ = *real_;
+    vfs_.szOsFile = static_cast<int>(sizeof(File)) + real_->szOsFile;
+    vfs_.zName = "binwright-full-disk";
+    vfs_.pNext = nullptr;
+    vfs_.xOpen = &Open;
+    instance_ = this;
+    sqlite3_vfs_register(&vfs_, /*makeDflt=*/1);
+  }
+  ~FullDiskVfs() {
+    sqlite3_vfs_unregister(&vfs_);
+    sqlite3_vfs_register(real_, /*makeDflt=*/1);
+    instance_ = nullptr;
+  }
+  void SetFull(bool full) { full_ = full; }
+
+ private:
+  struct File {
+    sqlite3_file base;
+    sqlite3_file* real;  // lives right after this struct
+  };
+
+  static sqlite3_file* Real(sqlite3_file* file) { return reinterpret_cast<File*>(file)->real; }
+  static const sqlite3_io_methods* M(sqlite3_file* file) { return Real(file)->pMethods; }
+
+  static int Open(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags) {
+    auto* wrapper = reinterpret_cast<File*>(file);
+    wrapper->real = reinterpret_cast<sqlite3_file*>(wrapper + 1);
+    const int rc = instance_->real_->xOpen(instance_->real_, name, wrapper->real, flags, outFlags);
+    wrapper->base.pMethods = wrapper->real->pMethods ? &kMethods : nullptr;
+    return rc;
+  }
+  static int Write(sqlite3_file* f, const void* data, int amount, sqlite3_int64 offset) {
+    if (instance_->full_) return SQLITE_FULL;
+    return M(f)->xWrite(Real(f), data, amount, offset);
+  }
+
+  static constexpr sqlite3_io_methods kMethods = {
+      3,
+      [](sqlite3_file* f) { return M(f)->xClose(Real(f)); },
+      [](sqlite3_file* f, void* data, int amount, sqlite3_int64 offset) {
+        return M(f)->xRead(Real(f), data, amount, offset);
+      },
+      &Write,
+      [](sqlite3_file* f, sqlite3_int64 size) { return M(f)->xTruncate(Real(f), size); },
+      [](sqlite3_file* f, int flags) { return M(f)->xSync(Real(f), flags); },
+      [](sqlite3_file* f, sqlite3_int64* size) { return M(f)->xFileSize(Real(f), size); },
+      [](sqlite3_file* f, int level) { return M(f)->xLock(Real(f), level); },
+      [](sqlite3_file* f, int level) { return M(f)->xUnlock(Real(f), level); },
+      [](sqlite3_file* f, int* out) { return M(f)->xCheckReservedLock(Real(f), out); },
+      [](sqlite3_file* f, int op, void* arg) { return M(f)->xFileControl(Real(f), op, arg); },
+      [](sqlite3_file* f) { return M(f)->xSectorSize(Real(f)); },
+      [](sqlite3_file* f) { return M(f)->xDeviceCharacteristics(Real(f)); },
+      [](sqlite3_file* f, int page, int size, int extend, void volatile** out) {
+        return M(f)->xShmMap(Real(f), page, size, extend, out);
+      },
+      [](sqlite3_file* f, int offset, int n, int flags) {
+        return M(f)->xShmLock(Real(f), offset, n, flags);
+      },
+      [](sqlite3_file* f) { M(f)->xShmBarrier(Real(f)); },
+      [](sqlite3_file* f, int deleteFlag) { return M(f)->xShmUnmap(Real(f), deleteFlag); },
+      [](sqlite3_file* f, sqlite3_int64 offset, int amount, void** out) {
+        return M(f)->xFetch(Real(f), offset, amount, out);
+      },
+      [](sqlite3_file* f, sqlite3_int64 offset, void* page) {
+        return M(f)->xUnfetch(Real(f), offset, page);
+      },
+  };
+
+  static inline FullDiskVfs* instance_ = nullptr;
+  sqlite3_vfs* real_ = nullptr;
+  sqlite3_vfs vfs_{};
+  std::atomic<bool> full_{false};  // read on the writer thread
+};
+
+TEST_F(SqliteBackendTest, AFullDiskKeepsValuesInMemoryLogsOnceAndTheRetriesLandWhenItClears) {
+  FullDiskVfs disk;
+  {
+    auto store = OpenStore();
+    store->SetInt("coins", 1);
+    store->SetInt("doomed", 1);
+    store->Flush();
+    ASSERT_TRUE(log_.lines().empty());
+
+    disk.SetFull(true);
+    for (int frame = 2; frame <= 40; ++frame) {
+      store->SetInt("coins", frame);
+      store->SetFloat("time", frame * 0.5f);
+      if (frame == 20) store->DeleteKey("doomed");
+      store->Commit();
+    }
+    store->Flush();
+    EXPECT_EQ(CountLines(log_, "saving failed"), 1);
+    EXPECT_TRUE(log_.Contains("full")) << "the line gives SQLite's reason";
+    EXPECT_EQ(store->GetInt("coins"), 40);
+
+    for (int frame = 41; frame <= 80; ++frame) {
+      store->SetInt("coins", frame);
+      store->Commit();
+      store->Flush();
+    }
+    EXPECT_EQ(CountLines(log_, "saving failed"), 1) << "one line however many frames fail";
+    EXPECT_EQ(CountLines(log_, "works again"), 0);
+
+    disk.SetFull(false);
+    store->SetInt("other", 1);  // the next frame carries the failed frames with it
+    store->Commit();
+    store->Flush();
+    EXPECT_EQ(CountLines(log_, "works again"), 1);
+    EXPECT_EQ(CountLines(log_, "saving failed"), 1);
+  }
+  Log reopenLog;
+  reopenLog.SetCapture(true);
+  PreferenceStore reopened(std::make_unique<SqlitePreferenceBackend>(file_), reopenLog);
+  EXPECT_EQ(reopened.entries(), (PreferenceMap{{"coins", 80}, {"other", 1}, {"time", 40 * 0.5f}}));
+  EXPECT_TRUE(reopenLog.lines().empty());
+}
+
+TEST_F(SqliteBackendTest, ChangesStillFailingWhenTheGameClosesAreReported) {
+  FullDiskVfs disk;
+  {
+    auto store = OpenStore();
+    store->SetInt("coins", 1);
+    store->Flush();
+    disk.SetFull(true);
+    store->SetInt("coins", 2);
+  }
+  EXPECT_EQ(CountLines(log_, "saving failed"), 1);
+  EXPECT_EQ(CountLines(log_, "lost"), 1);
+  disk.SetFull(false);
+  auto store = OpenStore();
+  EXPECT_EQ(store->GetInt("coins"), 1) << "the last committed frame is intact";
+}
+
+}  // namespace
+}  // namespace platform

@@ -22,9 +22,9 @@ void BM_ResumeWaitingRoutines(benchmark::State& state) {
   // Every routine is due in every frame: the frame's cost is resuming all of them once.
   for (auto _ : state) world.Frame(1.0f / 60.0f);
   state.counters["routines"] = count;
-  state.counters["per_routine_ns"] = benchmark::Counter(
-      static_cast<double>(count) * state.iterations(),
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["per_routine_ns"] =
+      benchmark::Counter(static_cast<double>(count) * state.iterations(),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_ResumeWaitingRoutines)->Arg(10000)->Unit(benchmark::kMicrosecond);
 

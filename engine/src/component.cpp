@@ -1,7 +1,6 @@
 #include "engine/component.h"
 
 #include "component_pool.h"
-
 #include "engine/routine_scheduler.h"
 #include "engine/scene.h"
 #include "engine/world.h"
@@ -16,7 +15,9 @@ Component::Component(const Component& other)
 
 void* Component::operator new(std::size_t size) { return detail::AllocateComponent(size); }
 
-void Component::operator delete(void* block, std::size_t size) { detail::FreeComponent(block, size); }
+void Component::operator delete(void* block, std::size_t size) {
+  detail::FreeComponent(block, size);
+}
 
 Transform& Component::transform() const { return owner_->transform(); }
 
@@ -34,6 +35,8 @@ void Component::SetEnabled(bool enabled) {
   }
 }
 
-void Component::StartRoutine(Routine routine) { world().routines().Start(std::move(routine), *this); }
+void Component::StartRoutine(Routine routine) {
+  world().routines().Start(std::move(routine), *this);
+}
 
 }  // namespace engine

@@ -15,9 +15,13 @@ void GameObject::SetActive(bool active) {
 }
 
 std::string GameObject::path() const {
-  std::string result = name_;
-  for (const Transform* at = transform_.parent(); at; at = at->parent()) {
-    result = at->gameObject().name() + "/" + result;
+  std::vector<const std::string*> names;
+  for (const Transform* at = &transform_; at; at = at->parent())
+    names.push_back(&at->gameObject().name_);
+  std::string result;
+  for (auto it = names.rbegin(); it != names.rend(); ++it) {
+    if (!result.empty()) result += '/';
+    result += **it;
   }
   return result;
 }

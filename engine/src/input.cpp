@@ -3,9 +3,8 @@
 #include <array>
 #include <cctype>
 #include <cmath>
-#include <string>
-
 #include <glm/geometric.hpp>
+#include <string>
 
 #include "engine/log.h"
 
@@ -47,7 +46,8 @@ std::optional<Key> KeyFromName(std::string_view name) {
 std::string_view KeyName(Key key) {
   const auto index = static_cast<std::size_t>(key);
   if (index < kNamedKeys.size()) return kNamedKeys[index];
-  if (key >= Key::kA && key <= Key::kZ) return kLetters.substr(index - static_cast<int>(Key::kA), 1);
+  if (key >= Key::kA && key <= Key::kZ)
+    return kLetters.substr(index - static_cast<int>(Key::kA), 1);
   if (key >= Key::k0 && key <= Key::k9) return kDigits.substr(index - static_cast<int>(Key::k0), 1);
   return "?";
 }

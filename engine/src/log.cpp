@@ -7,9 +7,12 @@ namespace engine {
 namespace {
 const char* Prefix(Log::Level level) {
   switch (level) {
-    case Log::Level::kInfo: return "";
-    case Log::Level::kWarning: return "warning: ";
-    case Log::Level::kError: return "error: ";
+    case Log::Level::kInfo:
+      return "";
+    case Log::Level::kWarning:
+      return "warning: ";
+    case Log::Level::kError:
+      return "error: ";
   }
   return "";
 }

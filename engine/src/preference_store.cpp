@@ -22,7 +22,7 @@ void PreferenceBatch::Merge(PreferenceBatch&& newer) {
     clearAll = true;
     changes.clear();
   }
-  for (auto& [key, value] : newer.changes) changes.insert_or_assign(key, std::move(value));
+  for (auto& [key, value] : newer.changes) changes.insert_or_assign(key, value);
 }
 
 void ApplyBatch(const PreferenceBatch& batch, PreferenceMap& map) {

@@ -33,7 +33,8 @@ int Random::Range(int min, int max) {
       low = static_cast<std::uint32_t>(product);
     }
   }
-  return static_cast<int>(static_cast<std::int64_t>(min) + static_cast<std::int64_t>(product >> 32));
+  return static_cast<int>(static_cast<std::int64_t>(min) +
+                          static_cast<std::int64_t>(product >> 32));
 }
 
 float Random::Range(float min, float max) {

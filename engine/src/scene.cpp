@@ -75,8 +75,10 @@ GameObject& Scene::CloneTree(const GameObject& original, Transform* parent) {
   copy.transform_.localScale_ = original.transform_.localScale_;
   for (const auto& component : original.components_) {
     if (!component->clone_) {
-      world_.log().Error(std::string("\"").append(original.path()).append(
-          "\" has a component that cannot be copied; its copy goes without it"));
+      world_.log().Error(
+          std::string("\"")
+              .append(original.path())
+              .append("\" has a component that cannot be copied; its copy goes without it"));
       continue;
     }
     copy.AttachComponent(component->clone_(*component));
@@ -180,8 +182,8 @@ void Scene::OnComponentAttached(Component& component) {
 
 void Scene::RefreshActive(GameObject& root) {
   const Transform* parent = root.transform_.parent();
-  const bool active = root.activeSelf_ && !root.template_ &&
-                      (!parent || parent->gameObject().activeInHierarchy());
+  const bool active =
+      root.activeSelf_ && !root.template_ && (!parent || parent->gameObject().activeInHierarchy());
   if (active == root.activeInHierarchy_) return;
   std::vector<Component*> changed;
   SetHierarchyActive(root, active, changed);
@@ -265,7 +267,8 @@ void Scene::RunFixedUpdate() {
     component->FixedUpdate();
     stale |= !component->wantsFixedUpdate_;
   }
-  if (stale) std::erase_if(fixedUpdateList_, [](const Component* c) { return !c->wantsFixedUpdate_; });
+  if (stale)
+    std::erase_if(fixedUpdateList_, [](const Component* c) { return !c->wantsFixedUpdate_; });
 }
 
 void Scene::RunUpdate() {
@@ -335,7 +338,8 @@ void Scene::FreeGone() {
   std::erase_if(fixedUpdateList_, gone);
   for (Component* component : componentsToDestroy_) {
     GameObject& owner = *component->owner_;
-    if (!owner.gone_) std::erase_if(owner.components_, [&](const auto& c) { return gone(c.get()); });
+    if (!owner.gone_)
+      std::erase_if(owner.components_, [&](const auto& c) { return gone(c.get()); });
   }
   for (GameObject* object : objectsToDestroy_) {
     Transform* parent = object->transform_.parent();

@@ -20,7 +20,8 @@ void Time::SetFixedDeltaTime(float seconds) {
 int Time::BeginFrame(float seconds, Log& log) {
   if (!(seconds >= 0.0f)) {  // NaN fails every comparison
     if (!badFrameLogged_) {
-      log.Warning("frame time " + std::to_string(seconds) + " s is not a duration; running it as 0");
+      log.Warning("frame time " + std::to_string(seconds) +
+                  " s is not a duration; running it as 0");
       badFrameLogged_ = true;
     }
     seconds = 0.0f;

@@ -1,7 +1,6 @@
 #include "engine/transform.h"
 
 #include <algorithm>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/game_object.h"
@@ -75,7 +74,8 @@ glm::quat Transform::rotation() const {
 }
 
 void Transform::SetRotation(glm::quat rotation) {
-  localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * rotation : rotation);
+  localRotation_ =
+      glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * rotation : rotation);
 }
 
 glm::vec3 Transform::eulerAngles() const { return EulerAngles(rotation()); }
@@ -91,8 +91,8 @@ void Transform::LookAt(glm::vec3 target, glm::vec3 worldUp) {
 }
 
 glm::mat4 Transform::localToWorldMatrix() const {
-  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                    glm::scale(glm::mat4(1.0f), localScale_);
+  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
+                    glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
   return parent_ ? parent_->localToWorldMatrix() * local : local;
 }
 

@@ -1,10 +1,10 @@
+#include "engine/event.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "engine/event.h"
 
 namespace engine {
 namespace {

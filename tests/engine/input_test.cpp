@@ -42,9 +42,9 @@ TEST(Input, AKeyIsDownForExactlyTheNextFrame) {
 
 TEST(Input, KeyNames) {
   const std::pair<const char*, std::optional<Key>> cases[] = {
-      {"Escape", Key::kEscape}, {"escape", Key::kEscape}, {"W", Key::kW}, {"w", Key::kW},
-      {"7", Key::k7},           {"Up", Key::kUp},         {"Esc", std::nullopt},
-      {"", std::nullopt},       {"F13", std::nullopt},
+      {"Escape", Key::kEscape}, {"escape", Key::kEscape}, {"W", Key::kW},
+      {"w", Key::kW},           {"7", Key::k7},           {"Up", Key::kUp},
+      {"Esc", std::nullopt},    {"", std::nullopt},       {"F13", std::nullopt},
   };
   for (const auto& [name, key] : cases) EXPECT_EQ(KeyFromName(name), key) << name;
   EXPECT_EQ(KeyName(Key::kEscape), "Escape");

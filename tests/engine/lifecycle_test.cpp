@@ -9,10 +9,10 @@ namespace engine {
 namespace {
 
 using testing::EarlyRecorder;
+using ::testing::ElementsAre;
 using testing::Journal;
 using testing::Only;
 using testing::Recorder;
-using ::testing::ElementsAre;
 
 constexpr float kFrame = 1.0f / 60.0f;
 
@@ -35,12 +35,13 @@ TEST(Lifecycle, LoadRunsEveryAwakeThenEveryEnableThenEveryStartByPriority) {
     scene.CreateObject("C", &b.transform()).AddComponent<EarlyRecorder>(journal, "c");
     EXPECT_TRUE(journal.empty()) << "no hook runs while the scene is being built";
   });
-  EXPECT_THAT(journal, ElementsAre("b2.Awake", "c.Awake", "a.Awake", "b1.Awake",     //
+  EXPECT_THAT(journal, ElementsAre("b2.Awake", "c.Awake", "a.Awake", "b1.Awake",              //
                                    "b2.OnEnable", "c.OnEnable", "a.OnEnable", "b1.OnEnable",  //
                                    "b2.Start", "c.Start", "a.Start", "b1.Start"));
   journal.clear();
   world.Frame(kFrame);
-  EXPECT_THAT(Only(journal, "Update"), ElementsAre("b2.Update", "c.Update", "a.Update", "b1.Update"));
+  EXPECT_THAT(Only(journal, "Update"),
+              ElementsAre("b2.Update", "c.Update", "a.Update", "b1.Update"));
 }
 
 TEST(Lifecycle, DisabledComponentAwakesButEnablesAndStartsOnlyWhenEnabled) {
@@ -56,7 +57,8 @@ TEST(Lifecycle, DisabledComponentAwakesButEnablesAndStartsOnlyWhenEnabled) {
   recorder->SetEnabled(true);
   EXPECT_THAT(journal, ElementsAre("a.Awake", "a.OnEnable"));
   world.Frame(0.02f);
-  EXPECT_THAT(journal, ElementsAre("a.Awake", "a.OnEnable", "a.Start", "a.FixedUpdate", "a.Update"));
+  EXPECT_THAT(journal,
+              ElementsAre("a.Awake", "a.OnEnable", "a.Start", "a.FixedUpdate", "a.Update"));
 }
 
 TEST(Lifecycle, FirstActivationAwakesAndEnablesBeforeReturningAndStartsBeforeFirstUpdate) {

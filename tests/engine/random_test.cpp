@@ -1,9 +1,9 @@
+#include "engine/random.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
 #include <climits>
-
-#include "engine/random.h"
 
 namespace engine {
 namespace {

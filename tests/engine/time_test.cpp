@@ -1,3 +1,5 @@
+#include "engine/time.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -5,7 +7,6 @@
 #include <vector>
 
 #include "engine/log.h"
-#include "engine/time.h"
 
 namespace engine {
 namespace {

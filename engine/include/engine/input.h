@@ -1,16 +1,16 @@
 #pragma once
 
 #include <bitset>
+#include <glm/vec2.hpp>
 #include <optional>
 #include <string_view>
-
-#include <glm/vec2.hpp>
 
 namespace engine {
 
 class Log;
 
 /// Keys the game and its tools can press. Escape is the phone's back key.
+// clang-format off
 enum class Key {
   kEscape, kEnter, kSpace, kTab, kBackspace, kUp, kDown, kLeft, kRight,
   kA, kB, kC, kD, kE, kF, kG, kH, kI, kJ, kK, kL, kM,
@@ -18,6 +18,7 @@ enum class Key {
   k0, k1, k2, k3, k4, k5, k6, k7, k8, k9,
   kCount
 };
+// clang-format on
 
 /// "Escape", "Enter", "Space", "Tab", "Backspace", "Up", "Down", "Left", "Right", "A".."Z",
 /// "0".."9"; letters in either case.

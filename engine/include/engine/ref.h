@@ -20,7 +20,7 @@ class Object {
   Object() : life_(new detail::Life) {}
   /// A copy is a new object: handles to the original never see it.
   Object(const Object&) : Object() {}
-  Object& operator=(const Object&) { return *this; }
+  Object& operator=(const Object&) = delete;
   virtual ~Object() {
     life_->alive = false;
     if (life_->handles == 0) delete life_;
@@ -40,13 +40,13 @@ class Ref {
   Ref() = default;
   Ref(std::nullptr_t) {}
   template <class U>
-    requires std::derived_from<U, Object> && std::convertible_to<U*, T*>
-  Ref(U* object) : ptr_(object), life_(object ? static_cast<const Object*>(object)->life_ : nullptr) {
+  requires std::derived_from<U, Object> && std::convertible_to<U*, T*> Ref(U* object)
+      : ptr_(object), life_(object ? static_cast<const Object*>(object)->life_ : nullptr) {
     Retain();
   }
   template <class U>
-    requires std::convertible_to<U*, T*>
-  Ref(const Ref<U>& other) : ptr_(other.ptr_), life_(other.life_) {
+  requires std::convertible_to<U*, T*> Ref(const Ref<U>& other)
+      : ptr_(other.ptr_), life_(other.life_) {
     Retain();
   }
   Ref(const Ref& other) : ptr_(other.ptr_), life_(other.life_) { Retain(); }

@@ -1,11 +1,10 @@
 #pragma once
 
-#include <string_view>
-#include <vector>
-
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
+#include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -65,7 +64,9 @@ class Transform {
   glm::mat4 localToWorldMatrix() const;
   glm::vec3 TransformPoint(glm::vec3 localPoint) const;
   glm::vec3 InverseTransformPoint(glm::vec3 worldPoint) const;
-  glm::vec3 TransformDirection(glm::vec3 localDirection) const { return rotation() * localDirection; }
+  glm::vec3 TransformDirection(glm::vec3 localDirection) const {
+    return rotation() * localDirection;
+  }
   glm::vec3 InverseTransformDirection(glm::vec3 worldDirection) const {
     return glm::inverse(rotation()) * worldDirection;
   }

@@ -1,7 +1,7 @@
 // Resuming many waiting routines in one frame: the truck, pads and workers all wait on the clock.
 #include <benchmark/benchmark.h>
 
-#include "engine/world.h"
+#include "engine/core/world.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The cost of the frame loop itself: a world of objects whose components do almost nothing.
 #include <benchmark/benchmark.h>
 
-#include "engine/world.h"
+#include "engine/core/world.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <exception>
 #include <system_error>
 
-#include "engine/world.h"
+#include "engine/core/world.h"
 
 namespace app {
 

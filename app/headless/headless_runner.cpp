@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/world.h"
+#include "engine/core/world.h"
 #include "headless/console.h"
 #include "headless/frame_pacer.h"
 #include "native/sqlite_preference_backend.h"

@@ -3,7 +3,7 @@
 #include <functional>
 #include <iosfwd>
 
-#include "engine/log.h"
+#include "engine/core/log.h"
 #include "headless/headless_options.h"
 
 namespace engine {

@@ -11,7 +11,7 @@
 #include <system_error>
 #include <utility>
 
-#include "engine/log.h"
+#include "engine/core/log.h"
 
 namespace platform {
 

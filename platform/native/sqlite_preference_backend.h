@@ -8,7 +8,7 @@
 #include <string>
 #include <thread>
 
-#include "engine/preference_backend.h"
+#include "engine/prefs/preference_backend.h"
 
 struct sqlite3;
 struct sqlite3_stmt;

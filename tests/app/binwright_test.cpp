@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/scratch_folder.h"
-#include "engine/log.h"
+#include "engine/core/log.h"
 #include "native/sqlite_preference_backend.h"
 
 namespace app {

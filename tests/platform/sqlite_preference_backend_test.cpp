@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/log.h"
-#include "engine/preference_store.h"
+#include "engine/core/log.h"
+#include "engine/prefs/preference_store.h"
 
 namespace platform {
 namespace {

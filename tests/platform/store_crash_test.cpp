@@ -22,8 +22,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/log.h"
-#include "engine/preference_store.h"
+#include "engine/core/log.h"
+#include "engine/prefs/preference_store.h"
 #include "native/sqlite_preference_backend.h"
 
 namespace platform {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/scratch_folder.h"
-#include "engine/world.h"
+#include "engine/core/world.h"
 #include "headless/console.h"
 
 namespace app {

@@ -1,0 +1,119 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/game_object.h"
+
+namespace engine {
+
+class World;
+
+/// Every game object of one world, the templates they are made from, and the hook passes.
+class Scene {
+ public:
+  explicit Scene(World& world) : world_(world) {}
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  World& world() const { return world_; }
+
+  /// A new object, under `parent` or at the root; active unless its parent is not.
+  GameObject& CreateObject(std::string name, Transform* parent = nullptr);
+  /// A new template root: never active, never in the hierarchy's hooks; `Instantiate` copies it.
+  /// Objects made under it are part of the template.
+  GameObject& CreateTemplate(std::string name);
+  /// The template root named `name`, or null.
+  const GameObject* FindTemplate(std::string_view name) const;
+
+  /// Copies `original` (a template or a live object) and its children under `parent`. The copy's
+  /// `Awake` and `OnEnable` run before this returns (after a scene load, when made during one).
+  GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr);
+  /// The same, placed at a world position and rotation.
+  GameObject& Instantiate(const GameObject& original, glm::vec3 position, glm::quat rotation,
+                          Transform* parent = nullptr);
+
+  /// Destroys `object` and its children at the end of the frame, or at the end of the first
+  /// frame at least `delaySeconds` later. Their components get `OnDisable`; handles turn false.
+  void Destroy(GameObject& object, float delaySeconds = 0.0f);
+  void Destroy(Component& component, float delaySeconds = 0.0f);
+
+  /// The first component of type `T` on an active object, in scene order; null if none.
+  template <class T>
+  T* FindObjectOfType() const;
+  /// The first active object tagged `tag`, in scene order; null if none.
+  GameObject* FindWithTag(std::string_view tag) const;
+  std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+  /// The object at `path` from a root ("Yard/Recycle/Places/Paper"), inactive ones included.
+  GameObject* Find(std::string_view path) const;
+
+  /// Live objects (templates excluded), in scene order.
+  std::vector<GameObject*> objects() const;
+  std::size_t objectCount() const;
+
+  /// Builds a scene: objects and components made inside `build` get no hooks until it returns;
+  /// then every `Awake` runs, then every `OnEnable`, then every `Start`, each pass by execution
+  /// order and then scene order.
+  void Load(const std::function<void(Scene&)>& build);
+
+  // Passes the world runs every frame, in this order.
+  void RunStarts();
+  void RunFixedUpdate();
+  void RunUpdate();
+  void RunDestruction();
+
+ private:
+  friend class Component;
+  friend class GameObject;
+  friend class Transform;
+  struct Delayed {
+    double time;
+    Ref<GameObject> object;
+    Ref<Component> component;
+  };
+
+  GameObject& MakeObject(std::string name, Transform* parent, bool activeSelf, bool isTemplate);
+  GameObject& CloneTree(const GameObject& original, Transform* parent);
+  void ActivateTree(GameObject& root);
+  void OnComponentAttached(Component& component);
+  void RefreshActive(GameObject& root);
+  void SetHierarchyActive(GameObject& object, bool active, std::vector<Component*>& changed);
+  void Activate(std::vector<Component*> components);
+  void Enable(Component& component);
+  void Disable(Component& component);
+  void MarkGone(GameObject& object, std::vector<Component*>& toDisable);
+  void FreeGone();
+  static bool RunsBefore(const Component* a, const Component* b);
+  static void InsertInOrder(std::vector<Component*>& list, Component* component);
+
+  World& world_;
+  std::vector<std::unique_ptr<GameObject>> objects_;  // templates too, in creation order
+  std::map<std::string, GameObject*, std::less<>> templates_;
+  std::vector<Component*> pendingStarts_;
+  std::vector<Component*> updateList_;
+  std::vector<Component*> fixedUpdateList_;
+  std::vector<GameObject*> objectsToDestroy_;
+  std::vector<Component*> componentsToDestroy_;
+  std::vector<Delayed> delayed_;
+  std::uint64_t nextSequence_ = 0;
+  int loading_ = 0;
+};
+
+template <class T>
+T* Scene::FindObjectOfType() const {
+  for (const auto& object : objects_) {
+    if (!object->activeInHierarchy()) continue;
+    if (T* found = object->GetComponent<T>()) return found;
+  }
+  return nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,364 @@
+#include "engine/scene/scene.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "engine/core/routine_scheduler.h"
+#include "engine/core/world.h"
+
+namespace engine {
+
+Scene::~Scene() {
+  // Owners go before what they own; no hook runs while a world is torn down.
+  objects_.clear();
+}
+
+GameObject& Scene::CreateObject(std::string name, Transform* parent) {
+  return MakeObject(std::move(name), parent, true, parent && parent->gameObject().isTemplate());
+}
+
+GameObject& Scene::CreateTemplate(std::string name) {
+  GameObject& root = MakeObject(name, nullptr, true, true);
+  templates_.insert_or_assign(std::move(name), &root);
+  return root;
+}
+
+const GameObject* Scene::FindTemplate(std::string_view name) const {
+  auto it = templates_.find(name);
+  return it == templates_.end() ? nullptr : it->second;
+}
+
+GameObject& Scene::MakeObject(std::string name, Transform* parent, bool activeSelf,
+                              bool isTemplate) {
+  objects_.push_back(std::unique_ptr<GameObject>(new GameObject(*this, std::move(name))));
+  GameObject& object = *objects_.back();
+  object.activeSelf_ = activeSelf;
+  object.template_ = isTemplate;
+  object.transform_.Attach(parent);
+  object.activeInHierarchy_ =
+      activeSelf && !isTemplate && (!parent || parent->gameObject().activeInHierarchy());
+  return object;
+}
+
+GameObject& Scene::Instantiate(const GameObject& original, Transform* parent) {
+  ++loading_;
+  GameObject& copy = CloneTree(original, parent);
+  --loading_;
+  ActivateTree(copy);
+  return copy;
+}
+
+GameObject& Scene::Instantiate(const GameObject& original, glm::vec3 position, glm::quat rotation,
+                               Transform* parent) {
+  ++loading_;  // placed before its hooks run, so that Awake sees where it stands
+  GameObject& copy = CloneTree(original, parent);
+  copy.transform_.SetPosition(position);
+  copy.transform_.SetRotation(rotation);
+  --loading_;
+  ActivateTree(copy);
+  return copy;
+}
+
+void Scene::ActivateTree(GameObject& root) {
+  if (loading_ == 0 && root.activeInHierarchy()) {
+    Activate(root.GetComponentsInChildren<Component>());
+  }
+}
+
+GameObject& Scene::CloneTree(const GameObject& original, Transform* parent) {
+  const bool isTemplate = parent && parent->gameObject().isTemplate();
+  GameObject& copy = MakeObject(original.name(), parent, original.activeSelf(), isTemplate);
+  copy.tag_ = original.tag_;
+  copy.layer_ = original.layer_;
+  copy.transform_.localPosition_ = original.transform_.localPosition_;
+  copy.transform_.localRotation_ = original.transform_.localRotation_;
+  copy.transform_.localScale_ = original.transform_.localScale_;
+  for (const auto& component : original.components_) {
+    if (!component->clone_) {
+      world_.log().Error(
+          std::string("\"")
+              .append(original.path())
+              .append("\" has a component that cannot be copied; its copy goes without it"));
+      continue;
+    }
+    copy.AttachComponent(component->clone_(*component));
+  }
+  for (const Transform* child : original.transform_.children()) {
+    CloneTree(child->gameObject(), &copy.transform_);
+  }
+  return copy;
+}
+
+void Scene::Destroy(GameObject& object, float delaySeconds) {
+  if (delaySeconds > 0.0f) {
+    delayed_.push_back({world_.time().time() + delaySeconds, &object, nullptr});
+  } else {
+    objectsToDestroy_.push_back(&object);
+  }
+}
+
+void Scene::Destroy(Component& component, float delaySeconds) {
+  if (delaySeconds > 0.0f) {
+    delayed_.push_back({world_.time().time() + delaySeconds, nullptr, &component});
+  } else {
+    componentsToDestroy_.push_back(&component);
+  }
+}
+
+GameObject* Scene::FindWithTag(std::string_view tag) const {
+  for (const auto& object : objects_) {
+    if (object->activeInHierarchy() && object->CompareTag(tag)) return object.get();
+  }
+  return nullptr;
+}
+
+std::vector<GameObject*> Scene::FindGameObjectsWithTag(std::string_view tag) const {
+  std::vector<GameObject*> found;
+  for (const auto& object : objects_) {
+    if (object->activeInHierarchy() && object->CompareTag(tag)) found.push_back(object.get());
+  }
+  return found;
+}
+
+GameObject* Scene::Find(std::string_view path) const {
+  const std::size_t slash = path.find('/');
+  const std::string_view rootName = path.substr(0, slash);
+  for (const auto& object : objects_) {
+    if (object->template_ || object->transform_.parent() || object->name() != rootName) continue;
+    if (slash == std::string_view::npos) return object.get();
+    if (Transform* found = object->transform_.Find(path.substr(slash + 1))) {
+      return &found->gameObject();
+    }
+  }
+  return nullptr;
+}
+
+std::vector<GameObject*> Scene::objects() const {
+  std::vector<GameObject*> live;
+  for (const auto& object : objects_) {
+    if (!object->template_) live.push_back(object.get());
+  }
+  return live;
+}
+
+std::size_t Scene::objectCount() const {
+  return static_cast<std::size_t>(std::count_if(
+      objects_.begin(), objects_.end(), [](const auto& object) { return !object->template_; }));
+}
+
+void Scene::Load(const std::function<void(Scene&)>& build) {
+  ++loading_;
+  build(*this);
+  --loading_;
+  if (loading_ > 0) return;
+  std::vector<Component*> all;
+  for (const auto& object : objects_) {
+    if (!object->activeInHierarchy()) continue;
+    for (const auto& component : object->components_) all.push_back(component.get());
+  }
+  Activate(std::move(all));
+  RunStarts();
+}
+
+// --- Hook passes -------------------------------------------------------------------------------
+
+bool Scene::RunsBefore(const Component* a, const Component* b) {
+  return a->executionOrder_ != b->executionOrder_ ? a->executionOrder_ < b->executionOrder_
+                                                  : a->sequence_ < b->sequence_;
+}
+
+void Scene::InsertInOrder(std::vector<Component*>& list, Component* component) {
+  if (list.empty() || RunsBefore(list.back(), component)) {
+    list.push_back(component);  // the common case: the newest component, default priority
+    return;
+  }
+  list.insert(std::upper_bound(list.begin(), list.end(), component, RunsBefore), component);
+}
+
+void Scene::OnComponentAttached(Component& component) {
+  component.sequence_ = nextSequence_++;
+  if (loading_ == 0 && component.owner_->activeInHierarchy()) Activate({&component});
+}
+
+void Scene::RefreshActive(GameObject& root) {
+  const Transform* parent = root.transform_.parent();
+  const bool active =
+      root.activeSelf_ && !root.template_ && (!parent || parent->gameObject().activeInHierarchy());
+  if (active == root.activeInHierarchy_) return;
+  std::vector<Component*> changed;
+  SetHierarchyActive(root, active, changed);
+  if (loading_ > 0) return;
+  if (active) {
+    Activate(std::move(changed));
+  } else {
+    for (Component* component : changed) Disable(*component);
+  }
+}
+
+void Scene::SetHierarchyActive(GameObject& object, bool active, std::vector<Component*>& changed) {
+  object.activeInHierarchy_ = active;
+  for (const auto& component : object.components_) changed.push_back(component.get());
+  for (Transform* child : object.transform_.children()) {
+    GameObject& childObject = child->gameObject();
+    const bool childActive = active && childObject.activeSelf_;
+    if (childObject.activeInHierarchy_ != childActive) {
+      SetHierarchyActive(childObject, childActive, changed);
+    }
+  }
+}
+
+void Scene::Activate(std::vector<Component*> components) {
+  std::stable_sort(components.begin(), components.end(), RunsBefore);
+  // Every Awake before any OnEnable, so that enabling code finds its neighbours set up.
+  for (Component* component : components) {
+    if (component->gone_ || component->awoken_ || !component->owner_->activeInHierarchy()) continue;
+    component->awoken_ = true;
+    component->Awake();
+  }
+  for (Component* component : components) {
+    if (component->enabled_ && component->owner_->activeInHierarchy()) Enable(*component);
+  }
+}
+
+void Scene::Enable(Component& component) {
+  if (component.gone_ || component.enabledActive_) return;
+  if (!component.awoken_) {  // enabled by a neighbour's Awake before its own turn came
+    component.awoken_ = true;
+    component.Awake();
+  }
+  component.enabledActive_ = true;
+  component.OnEnable();
+  if (!component.started_ && !component.startQueued_) {
+    component.startQueued_ = true;
+    pendingStarts_.push_back(&component);
+  }
+}
+
+void Scene::Disable(Component& component) {
+  if (!component.enabledActive_) return;
+  component.enabledActive_ = false;
+  component.OnDisable();
+}
+
+void Scene::RunStarts() {
+  // A Start may make new components; they start in the same pass.
+  while (!pendingStarts_.empty()) {
+    std::vector<Component*> batch;
+    batch.swap(pendingStarts_);
+    std::stable_sort(batch.begin(), batch.end(), RunsBefore);
+    for (Component* component : batch) {
+      component->startQueued_ = false;
+      // A component disabled before its Start is queued again when it is enabled.
+      if (component->gone_ || component->started_ || !component->enabledActive_) continue;
+      component->started_ = true;
+      component->Start();
+      InsertInOrder(updateList_, component);
+      InsertInOrder(fixedUpdateList_, component);
+    }
+  }
+}
+
+void Scene::RunFixedUpdate() {
+  // Components that start during this pass join the list at the next RunStarts, not now.
+  bool stale = false;
+  for (std::size_t i = 0, count = fixedUpdateList_.size(); i < count; ++i) {
+    Component* component = fixedUpdateList_[i];
+    if (!component->enabledActive_) continue;
+    component->FixedUpdate();
+    stale |= !component->wantsFixedUpdate_;
+  }
+  if (stale)
+    std::erase_if(fixedUpdateList_, [](const Component* c) { return !c->wantsFixedUpdate_; });
+}
+
+void Scene::RunUpdate() {
+  bool stale = false;
+  for (std::size_t i = 0, count = updateList_.size(); i < count; ++i) {
+    Component* component = updateList_[i];
+    if (!component->enabledActive_) continue;
+    component->Update();
+    stale |= !component->wantsUpdate_;
+  }
+  if (stale) std::erase_if(updateList_, [](const Component* c) { return !c->wantsUpdate_; });
+}
+
+// --- Destruction -------------------------------------------------------------------------------
+
+void Scene::RunDestruction() {
+  if (!delayed_.empty()) {
+    const double now = world_.time().time();
+    std::erase_if(delayed_, [&](const Delayed& entry) {
+      if (entry.time > now) return false;
+      if (GameObject* object = entry.object.get()) objectsToDestroy_.push_back(object);
+      if (Component* component = entry.component.get()) componentsToDestroy_.push_back(component);
+      return true;
+    });
+  }
+  if (objectsToDestroy_.empty() && componentsToDestroy_.empty()) return;
+  // OnDisable may destroy more; those go in the same frame.
+  std::size_t nextObject = 0;
+  std::size_t nextComponent = 0;
+  while (nextObject < objectsToDestroy_.size() || nextComponent < componentsToDestroy_.size()) {
+    std::vector<Component*> toDisable;
+    while (nextObject < objectsToDestroy_.size()) {
+      GameObject* object = objectsToDestroy_[nextObject++];
+      if (!object->gone_) MarkGone(*object, toDisable);
+    }
+    while (nextComponent < componentsToDestroy_.size()) {
+      Component* component = componentsToDestroy_[nextComponent++];
+      if (component->gone_) continue;
+      component->gone_ = true;
+      toDisable.push_back(component);
+    }
+    for (Component* component : toDisable) Disable(*component);
+  }
+  FreeGone();
+}
+
+void Scene::MarkGone(GameObject& object, std::vector<Component*>& toDisable) {
+  object.gone_ = true;
+  for (const auto& component : object.components_) {
+    if (component->gone_) continue;
+    component->gone_ = true;
+    toDisable.push_back(component.get());
+  }
+  for (Transform* child : object.transform_.children()) {
+    if (!child->gameObject().gone_) MarkGone(child->gameObject(), toDisable);
+  }
+}
+
+void Scene::FreeGone() {
+  bool endRoutines = false;
+  auto gone = [&endRoutines](const Component* c) {
+    if (c->gone_ && c->routines_ > 0) endRoutines = true;
+    return c->gone_;
+  };
+  std::erase_if(pendingStarts_, gone);
+  std::erase_if(updateList_, gone);
+  std::erase_if(fixedUpdateList_, gone);
+  for (Component* component : componentsToDestroy_) {
+    GameObject& owner = *component->owner_;
+    if (!owner.gone_)
+      std::erase_if(owner.components_, [&](const auto& c) { return gone(c.get()); });
+  }
+  for (GameObject* object : objectsToDestroy_) {
+    Transform* parent = object->transform_.parent();
+    if (parent && !parent->gameObject().gone_) object->transform_.Detach();
+    if (object->template_ && !parent) {
+      std::erase_if(templates_, [&](const auto& entry) { return entry.second == object; });
+    }
+  }
+  objectsToDestroy_.clear();
+  componentsToDestroy_.clear();
+  std::vector<std::unique_ptr<GameObject>> freed;
+  for (auto& object : objects_) {
+    if (!object->gone_) continue;
+    for (const auto& component : object->components_) gone(component.get());
+    freed.push_back(std::move(object));
+  }
+  std::erase(objects_, nullptr);
+  freed.clear();
+  if (endRoutines) world_.routines().EndOrphans();
+}
+
+}  // namespace engine

@@ -1,0 +1,118 @@
+#include "engine/scene/transform.h"
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/rotation.h"
+#include "engine/scene/scene.h"
+
+namespace engine {
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+  if (parent == parent_) return;
+  if (parent && (parent == this || parent->IsChildOf(*this) ||
+                 parent->owner_.isTemplate() != owner_.isTemplate())) {
+    owner_.world().log().Error("cannot move \"" + owner_.name() + "\" under \"" +
+                               parent->owner_.name() + "\"");
+    return;
+  }
+  const glm::vec3 worldPosition = position();
+  const glm::quat worldRotation = rotation();
+  const glm::vec3 worldScale = lossyScale();
+  Detach();
+  Attach(parent);
+  if (worldPositionStays) {
+    SetPosition(worldPosition);
+    SetRotation(worldRotation);
+    localScale_ = parent_ ? worldScale / parent_->lossyScale() : worldScale;
+  }
+  owner_.scene().RefreshActive(owner_);
+}
+
+Transform* Transform::Find(std::string_view path) const {
+  const Transform* at = this;
+  while (!path.empty() && at) {
+    const std::size_t slash = path.find('/');
+    const std::string_view name = path.substr(0, slash);
+    const Transform* next = nullptr;
+    for (const Transform* child : at->children_) {
+      if (child->owner_.name() == name) {
+        next = child;
+        break;
+      }
+    }
+    at = next;
+    path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+  }
+  return const_cast<Transform*>(at);
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+  for (const Transform* at = this; at; at = at->parent_) {
+    if (at == &ancestor) return true;
+  }
+  return false;
+}
+
+glm::vec3 Transform::localEulerAngles() const { return EulerAngles(localRotation_); }
+
+void Transform::SetLocalEulerAngles(glm::vec3 degrees) { localRotation_ = Euler(degrees); }
+
+glm::vec3 Transform::position() const {
+  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
+
+void Transform::SetPosition(glm::vec3 position) {
+  localPosition_ = parent_ ? parent_->InverseTransformPoint(position) : position;
+}
+
+glm::quat Transform::rotation() const {
+  return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+}
+
+void Transform::SetRotation(glm::quat rotation) {
+  localRotation_ =
+      glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * rotation : rotation);
+}
+
+glm::vec3 Transform::eulerAngles() const { return EulerAngles(rotation()); }
+
+void Transform::SetEulerAngles(glm::vec3 degrees) { SetRotation(Euler(degrees)); }
+
+glm::vec3 Transform::lossyScale() const {
+  return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+}
+
+void Transform::LookAt(glm::vec3 target, glm::vec3 worldUp) {
+  SetRotation(LookRotation(target - position(), worldUp));
+}
+
+glm::mat4 Transform::localToWorldMatrix() const {
+  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
+                    glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
+  return parent_ ? parent_->localToWorldMatrix() * local : local;
+}
+
+glm::vec3 Transform::TransformPoint(glm::vec3 localPoint) const {
+  return glm::vec3(localToWorldMatrix() * glm::vec4(localPoint, 1.0f));
+}
+
+glm::vec3 Transform::InverseTransformPoint(glm::vec3 worldPoint) const {
+  return glm::vec3(glm::inverse(localToWorldMatrix()) * glm::vec4(worldPoint, 1.0f));
+}
+
+void Transform::Detach() {
+  if (!parent_) return;
+  std::erase(parent_->children_, this);
+  parent_ = nullptr;
+}
+
+void Transform::Attach(Transform* parent) {
+  parent_ = parent;
+  if (parent_) parent_->children_.push_back(this);
+}
+
+}  // namespace engine

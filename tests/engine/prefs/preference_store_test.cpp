@@ -1,0 +1,231 @@
+#include "engine/prefs/preference_store.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
+
+namespace engine {
+namespace {
+
+/// What a recording backend was handed. Lives outside the store, which owns the backend.
+struct BackendRecord {
+  std::vector<PreferenceBatch> writes;
+  int flushes = 0;
+};
+
+class RecordingBackend final : public PreferenceBackend {
+ public:
+  RecordingBackend(BackendRecord& record, PreferenceMap initial)
+      : record_(record), initial_(std::move(initial)) {}
+
+  PreferenceMap Open(Log&) override { return initial_; }
+  void Write(PreferenceBatch batch) override { record_.writes.push_back(std::move(batch)); }
+  void Flush() override { ++record_.flushes; }
+
+ private:
+  BackendRecord& record_;
+  PreferenceMap initial_;
+};
+
+class PreferenceStoreTest : public ::testing::Test {
+ protected:
+  std::unique_ptr<PreferenceStore> MakeStore(PreferenceMap initial = {}) {
+    return std::make_unique<PreferenceStore>(
+        std::make_unique<RecordingBackend>(record_, std::move(initial)), log_);
+  }
+
+  Log log_;
+  BackendRecord record_;
+};
+
+using Change = std::optional<PreferenceValue>;
+
+bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+TEST_F(PreferenceStoreTest, ReadsGiveZeroForAbsentKeysAndForKeysOfTheOtherType) {
+  auto store = MakeStore({{"coins", 7}, {"volume", 0.25f}});
+  const struct {
+    const char* key;
+    std::int32_t expectedInt;
+    float expectedFloat;
+    bool present;
+  } rows[] = {
+      {"coins", 7, 0.0f, true},
+      {"volume", 0, 0.25f, true},
+      {"absent", 0, 0.0f, false},
+      {"", 0, 0.0f, false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.key);
+    EXPECT_EQ(store->GetInt(row.key), row.expectedInt);
+    EXPECT_EQ(store->GetFloat(row.key), row.expectedFloat);
+    EXPECT_EQ(store->HasKey(row.key), row.present);
+  }
+}
+
+TEST_F(PreferenceStoreTest, LimitsKeepTheirExactValueAndTypeThroughABackend) {
+  const std::vector<std::pair<std::string, PreferenceValue>> values = {
+      {"int.min", std::numeric_limits<std::int32_t>::min()},
+      {"int.max", std::numeric_limits<std::int32_t>::max()},
+      {"int.minusOne", -1},
+      {"float.max", std::numeric_limits<float>::max()},
+      {"float.lowest", std::numeric_limits<float>::lowest()},
+      {"float.smallestNormal", std::numeric_limits<float>::min()},
+      {"float.denormal", std::numeric_limits<float>::denorm_min()},
+      {"float.infinity", std::numeric_limits<float>::infinity()},
+      {"float.minusZero", -0.0f},
+      {"float.tenth", 0.1f},
+  };
+  auto* memory = new MemoryPreferenceBackend();
+  PreferenceStore writer(std::unique_ptr<PreferenceBackend>(memory), log_);
+  for (const auto& [key, value] : values) {
+    if (const auto* number = std::get_if<std::int32_t>(&value)) {
+      writer.SetInt(key, *number);
+    } else {
+      writer.SetFloat(key, std::get<float>(value));
+    }
+  }
+  writer.Commit();
+
+  PreferenceStore reader(std::make_unique<MemoryPreferenceBackend>(memory->stored()), log_);
+  ASSERT_EQ(reader.entries().size(), values.size());
+  for (const auto& [key, value] : values) {
+    SCOPED_TRACE(key);
+    ASSERT_TRUE(reader.HasKey(key));
+    EXPECT_EQ(reader.entries().find(key)->second.index(), value.index());
+    if (const auto* number = std::get_if<std::int32_t>(&value)) {
+      EXPECT_EQ(reader.GetInt(key), *number);
+      EXPECT_EQ(reader.GetFloat(key), 0.0f);
+    } else {
+      EXPECT_TRUE(SameBits(reader.GetFloat(key), std::get<float>(value)));
+      EXPECT_EQ(reader.GetInt(key), 0);
+    }
+  }
+}
+
+TEST_F(PreferenceStoreTest, SettingTheOtherTypeReplacesTheKey) {
+  auto store = MakeStore({{"speed", 3}});
+  store->SetFloat("speed", 3.0f);
+  EXPECT_EQ(store->GetInt("speed"), 0);
+  EXPECT_EQ(store->GetFloat("speed"), 3.0f);
+  store->Commit();
+  ASSERT_EQ(record_.writes.size(), 1u);
+  EXPECT_EQ(record_.writes[0].changes.at("speed"), Change(3.0f));
+}
+
+TEST_F(PreferenceStoreTest, OneFramesWritesReachTheBackendAsOneBatchWithTheLastValues) {
+  auto store = MakeStore();
+  store->SetInt("coins", 1);
+  store->SetInt("coins", 2);
+  store->SetFloat("time", 0.5f);
+  store->SetInt("doomed", 9);
+  store->DeleteKey("doomed");
+  EXPECT_TRUE(record_.writes.empty()) << "writes reach the backend only at the end of the frame";
+
+  store->Commit();
+  ASSERT_EQ(record_.writes.size(), 1u);
+  const PreferenceBatch& batch = record_.writes[0];
+  EXPECT_FALSE(batch.clearAll);
+  EXPECT_EQ(batch.changes.size(), 3u);
+  EXPECT_EQ(batch.changes.at("coins"), Change(2));
+  EXPECT_EQ(batch.changes.at("time"), Change(0.5f));
+  EXPECT_EQ(batch.changes.at("doomed"), std::nullopt);
+
+  store->Commit();
+  EXPECT_EQ(record_.writes.size(), 1u) << "a frame without changes writes nothing";
+  store->SetInt("coins", 3);
+  store->Commit();
+  ASSERT_EQ(record_.writes.size(), 2u);
+  EXPECT_EQ(record_.writes[1].changes.size(), 1u) << "the second frame carries only its own write";
+}
+
+TEST_F(PreferenceStoreTest, UnchangedValuesAreNotWrittenAgain) {
+  const struct {
+    const char* name;
+    PreferenceValue stored;
+    PreferenceValue set;
+    bool written;
+  } rows[] = {
+      {"same int", 5, 5, false},
+      {"other int", 5, 6, true},
+      {"same float", 1.5f, 1.5f, false},
+      {"other float", 1.5f, 1.25f, true},
+      {"int to equal float", 1, 1.0f, true},
+      {"float to equal int", 1.0f, 1, true},
+      {"negative zero over zero", 0.0f, -0.0f, true},
+      {"same NaN", std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::quiet_NaN(),
+       false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    record_ = {};
+    auto store = MakeStore({{"key", row.stored}});
+    if (const auto* number = std::get_if<std::int32_t>(&row.set)) {
+      store->SetInt("key", *number);
+    } else {
+      store->SetFloat("key", std::get<float>(row.set));
+    }
+    store->Commit();
+    EXPECT_EQ(record_.writes.size(), row.written ? 1u : 0u);
+  }
+}
+
+TEST_F(PreferenceStoreTest, DeleteKeyRemovesItAndDeletingAnAbsentKeyWritesNothing) {
+  auto store = MakeStore({{"coins", 4}, {"volume", 0.5f}});
+  store->DeleteKey("coins");
+  store->DeleteKey("never-there");
+  EXPECT_FALSE(store->HasKey("coins"));
+  EXPECT_EQ(store->GetInt("coins"), 0);
+  EXPECT_TRUE(store->HasKey("volume"));
+  store->Commit();
+  ASSERT_EQ(record_.writes.size(), 1u);
+  EXPECT_EQ(record_.writes[0].changes.size(), 1u);
+  EXPECT_EQ(record_.writes[0].changes.at("coins"), std::nullopt);
+
+  store->DeleteKey("coins");
+  store->Commit();
+  EXPECT_EQ(record_.writes.size(), 1u);
+}
+
+TEST_F(PreferenceStoreTest, DeleteAllThenSetKeepsOnlyTheNewKeys) {
+  auto* memory = new MemoryPreferenceBackend({{"old.a", 1}, {"old.b", 2.0f}});
+  PreferenceStore store(std::unique_ptr<PreferenceBackend>(memory), log_);
+  store.SetInt("before", 1);
+  store.DeleteAll();
+  store.SetInt("old.a", 1);  // the value it had before: after DeleteAll it must still be written
+  store.SetFloat("after", 2.5f);
+  EXPECT_FALSE(store.HasKey("old.b"));
+  EXPECT_FALSE(store.HasKey("before"));
+  store.Commit();
+
+  const PreferenceMap expected = {{"after", 2.5f}, {"old.a", 1}};
+  EXPECT_EQ(store.entries(), expected);
+  EXPECT_EQ(memory->stored(), expected);
+  EXPECT_EQ(memory->writes(), 1);
+}
+
+TEST_F(PreferenceStoreTest, FlushCommitsFirstAndTheStoreFlushesWhenDestroyed) {
+  auto store = MakeStore();
+  store->SetInt("coins", 1);
+  store->Flush();
+  EXPECT_EQ(record_.writes.size(), 1u);
+  EXPECT_EQ(record_.flushes, 1);
+
+  store->SetInt("coins", 2);
+  store.reset();
+  ASSERT_EQ(record_.writes.size(), 2u) << "a frame not yet committed is written on quit";
+  EXPECT_EQ(record_.writes[1].changes.at("coins"), Change(2));
+  EXPECT_EQ(record_.flushes, 2);
+}
+
+}  // namespace
+}  // namespace engine

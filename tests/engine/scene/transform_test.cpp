@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <glm/gtc/epsilon.hpp>
+
+#include "engine/core/world.h"
+#include "engine/scene/rotation.h"
+
+namespace engine {
+namespace {
+
+void ExpectNear(glm::vec3 actual, glm::vec3 expected, const char* what) {
+  EXPECT_TRUE(glm::all(glm::epsilonEqual(actual, expected, 1e-4f)))
+      << what << ": (" << actual.x << ", " << actual.y << ", " << actual.z << ") expected ("
+      << expected.x << ", " << expected.y << ", " << expected.z << ")";
+}
+
+TEST(Rotation, EulerAnglesAreDegreesAppliedRollPitchYaw) {
+  ExpectNear(Euler({0, 90, 0}) * glm::vec3(0, 0, 1), {1, 0, 0}, "yaw 90 turns forward to right");
+  ExpectNear(Euler({90, 0, 0}) * glm::vec3(0, 0, 1), {0, -1, 0}, "pitch 90 looks down");
+  ExpectNear(Euler({0, 0, 90}) * glm::vec3(1, 0, 0), {0, 1, 0}, "roll 90 lifts right to up");
+  ExpectNear(Euler({90, 90, 0}) * glm::vec3(0, 1, 0), {1, 0, 0}, "pitch before yaw");
+  const glm::vec3 angles[] = {{10, 20, 30}, {48, 26, 0}, {0, 270, 0}, {300, 45, 120}, {90, 30, 0}};
+  for (glm::vec3 a : angles) {
+    const glm::quat back = Euler(EulerAngles(Euler(a)));
+    EXPECT_NEAR(std::abs(glm::dot(back, Euler(a))), 1.0f, 1e-5f) << a.x << " " << a.y << " " << a.z;
+  }
+  ExpectNear(EulerAngles(Euler({-30, -90, 0})), {330, 270, 0}, "angles wrap into [0, 360)");
+}
+
+TEST(Rotation, LookRotationAndInterpolation) {
+  ExpectNear(LookRotation({3, 0, 0}) * glm::vec3(0, 0, 1), {1, 0, 0}, "forward");
+  ExpectNear(LookRotation({3, 0, 0}) * glm::vec3(0, 1, 0), {0, 1, 0}, "up stays up");
+  ExpectNear(LookRotation({0, -2, 0}) * glm::vec3(0, 0, 1), {0, -1, 0}, "straight down");
+  ExpectNear(LookRotation({0, 0, 0}) * glm::vec3(0, 0, 1), {0, 0, 1}, "zero: no rotation");
+  const glm::quat half = LerpRotation(Euler({0, 0, 0}), Euler({0, 90, 0}), 0.5f);
+  EXPECT_NEAR(EulerAngles(half).y, 45.0f, 1e-3f);
+  EXPECT_NEAR(glm::length(half), 1.0f, 1e-6f);
+  const glm::quat far = LerpRotation(Euler({0, 10, 0}), -Euler({0, 350, 0}), 0.5f);
+  EXPECT_NEAR(EulerAngles(far).y, 0.0f, 1e-3f) << "the short way across 0";
+}
+
+struct Hierarchy {
+  World world;
+  GameObject& parent = world.scene().CreateObject("Parent");
+  GameObject& child = world.scene().CreateObject("Child");
+  Hierarchy() {
+    parent.transform().SetPosition({10, 0, 0});
+    parent.transform().SetEulerAngles({0, 90, 0});
+    parent.transform().SetLocalScale({2, 2, 2});
+    child.transform().SetPosition({10, 0, 4});
+  }
+};
+
+TEST(Transform, SetParentKeepsTheWorldPoseOrTheLocalPose) {
+  Hierarchy keep;
+  keep.child.transform().SetParent(&keep.parent.transform());
+  ExpectNear(keep.child.transform().position(), {10, 0, 4}, "world position kept");
+  ExpectNear(keep.child.transform().localPosition(), {-2, 0, 0}, "local position under the parent");
+  ExpectNear(keep.child.transform().eulerAngles(), {0, 0, 0}, "world rotation kept");
+  ExpectNear(keep.child.transform().lossyScale(), {1, 1, 1}, "world scale kept");
+
+  Hierarchy local;
+  local.child.transform().SetParent(&local.parent.transform(), false);
+  ExpectNear(local.child.transform().localPosition(), {10, 0, 4}, "local position kept");
+  ExpectNear(local.child.transform().position(), {18, 0, -20}, "so the world position moves");
+  EXPECT_EQ(local.parent.transform().GetChild(0), &local.child.transform());
+}
+
+TEST(Transform, PointsAndDirectionsBetweenSpaces) {
+  Hierarchy h;
+  const Transform& t = h.parent.transform();
+  ExpectNear(t.InverseTransformPoint({10, 0, 4}), {-2, 0, 0}, "inverse point");
+  ExpectNear(t.TransformPoint({-2, 0, 0}), {10, 0, 4}, "point");
+  ExpectNear(t.TransformDirection({0, 0, 1}), {1, 0, 0}, "direction ignores scale");
+  ExpectNear(t.InverseTransformDirection({1, 0, 0}), {0, 0, 1}, "inverse direction");
+  ExpectNear(t.forward(), {1, 0, 0}, "forward");
+  h.child.transform().LookAt({10, 5, 4});
+  ExpectNear(h.child.transform().forward(), {0, 1, 0}, "look at a point above");
+}
+
+TEST(Transform, RefusesCyclesAndFindsByPath) {
+  World world;
+  world.log().SetSink([](Log::Level, std::string_view) {});
+  world.log().SetCapture(true);
+  GameObject& a = world.scene().CreateObject("A");
+  GameObject& b = world.scene().CreateObject("B", &a.transform());
+  GameObject& c = world.scene().CreateObject("C", &b.transform());
+  a.transform().SetParent(&c.transform());
+  EXPECT_EQ(a.transform().parent(), nullptr);
+  EXPECT_TRUE(world.log().Contains("cannot move"));
+  EXPECT_EQ(a.transform().Find("B/C"), &c.transform());
+  EXPECT_EQ(a.transform().Find("B/X"), nullptr);
+  EXPECT_EQ(c.path(), "A/B/C");
+  EXPECT_EQ(world.scene().Find("A/B/C"), &c);
+}
+
+}  // namespace
+}  // namespace engine

@@ -24,6 +24,8 @@ World::World(WorldOptions options)
       haptics_(OrHeadless(std::move(options.haptics))),
       prefs_(std::move(options.preferences), log_),
       scene_(*this),
+      physics_(*this),
+      animation_(*this),
       routines_(time_, log_) {
   Created().Invoke(*this);
 }
@@ -41,11 +43,13 @@ void World::Frame(float seconds) {
   for (int i = 0; i < steps; ++i) {
     time_.SetInFixedStep(true);
     scene_.RunFixedUpdate();
+    physics_.Step();
     time_.SetInFixedStep(false);
     scene_.RunStarts();
   }
   scene_.RunUpdate();
   routines_.ResumeDue();
+  animation_.Update(time_.deltaTime());
   scene_.RunDestruction();
   input_.EndFrame();
   prefs_.Commit();

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+#include "engine/animation/animation_system.h"
 #include "engine/core/application.h"
 #include "engine/core/event.h"
 #include "engine/core/haptics.h"
@@ -12,6 +13,7 @@
 #include "engine/core/random.h"
 #include "engine/core/routine_scheduler.h"
 #include "engine/core/time.h"
+#include "engine/physics/physics_world.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/scene/scene.h"
 
@@ -54,6 +56,8 @@ class World {
   Application& application() { return *application_; }
   Haptics& haptics() { return *haptics_; }
   RoutineScheduler& routines() { return routines_; }
+  PhysicsWorld& physics() { return physics_; }
+  AnimationSystem& animation() { return animation_; }
 
  private:
   Log log_;
@@ -64,7 +68,9 @@ class World {
   std::unique_ptr<Haptics> haptics_;
   PreferenceStore prefs_;
   Scene scene_;
-  RoutineScheduler routines_;  // after the scene: routines end before their owners go
+  PhysicsWorld physics_;
+  AnimationSystem animation_;
+  RoutineScheduler routines_;  // last: routines end before anything they may touch
 };
 
 }  // namespace engine

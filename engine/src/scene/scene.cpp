@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/core/routine_scheduler.h"
 #include "engine/core/world.h"
+#include "engine/scene/type_registry.h"
 
 namespace engine {
 
@@ -42,7 +43,7 @@ GameObject& Scene::MakeObject(std::string name, Transform* parent, bool activeSe
 
 GameObject& Scene::Instantiate(const GameObject& original, Transform* parent) {
   ++loading_;
-  GameObject& copy = CloneTree(original, parent);
+  GameObject& copy = CloneWithReferences(original, parent);
   --loading_;
   ActivateTree(copy);
   return copy;
@@ -51,11 +52,24 @@ GameObject& Scene::Instantiate(const GameObject& original, Transform* parent) {
 GameObject& Scene::Instantiate(const GameObject& original, glm::vec3 position, glm::quat rotation,
                                Transform* parent) {
   ++loading_;  // placed before its hooks run, so that Awake sees where it stands
-  GameObject& copy = CloneTree(original, parent);
+  GameObject& copy = CloneWithReferences(original, parent);
   copy.transform_.SetPosition(position);
   copy.transform_.SetRotation(rotation);
   --loading_;
   ActivateTree(copy);
+  return copy;
+}
+
+GameObject& Scene::CloneWithReferences(const GameObject& original, Transform* parent) {
+  CloneMap map;
+  GameObject& copy = CloneTree(original, parent, map);
+  // References inside the original's tree now point into the copy's.
+  const TypeRegistry& types = TypeRegistry::Global();
+  for (const auto& [from, to] : map) {
+    auto* component = dynamic_cast<Component*>(to);
+    if (!component) continue;
+    if (const ComponentTypeInfo* type = types.Find(*component)) type->Remap(*component, map);
+  }
   return copy;
 }
 
@@ -65,9 +79,10 @@ void Scene::ActivateTree(GameObject& root) {
   }
 }
 
-GameObject& Scene::CloneTree(const GameObject& original, Transform* parent) {
+GameObject& Scene::CloneTree(const GameObject& original, Transform* parent, CloneMap& map) {
   const bool isTemplate = parent && parent->gameObject().isTemplate();
   GameObject& copy = MakeObject(original.name(), parent, original.activeSelf(), isTemplate);
+  map.emplace(&original, &copy);
   copy.tag_ = original.tag_;
   copy.layer_ = original.layer_;
   copy.transform_.localPosition_ = original.transform_.localPosition_;
@@ -75,16 +90,16 @@ GameObject& Scene::CloneTree(const GameObject& original, Transform* parent) {
   copy.transform_.localScale_ = original.transform_.localScale_;
   for (const auto& component : original.components_) {
     if (!component->clone_) {
-      world_.log().Error(
-          std::string("\"")
-              .append(original.path())
-              .append("\" has a component that cannot be copied; its copy goes without it"));
+      world_.log().Error(std::string("\"").append(original.path()).append(
+          "\" has a component that cannot be copied; its copy goes without it"));
       continue;
     }
-    copy.AttachComponent(component->clone_(*component));
+    std::unique_ptr<Component> clone = component->clone_(*component);
+    map.emplace(component.get(), clone.get());
+    copy.AttachComponent(std::move(clone));
   }
   for (const Transform* child : original.transform_.children()) {
-    CloneTree(child->gameObject(), &copy.transform_);
+    CloneTree(child->gameObject(), &copy.transform_, map);
   }
   return copy;
 }
@@ -147,10 +162,33 @@ std::size_t Scene::objectCount() const {
 }
 
 void Scene::Load(const std::function<void(Scene&)>& build) {
+  TryLoad([&build](Scene& scene) {
+    build(scene);
+    return true;
+  });
+}
+
+bool Scene::TryLoad(const std::function<bool(Scene&)>& build) {
+  const std::size_t firstNew = objects_.size();
   ++loading_;
-  build(*this);
+  const bool built = build(*this);
   --loading_;
-  if (loading_ > 0) return;
+  if (!built) {
+    for (std::size_t i = firstNew; i < objects_.size(); ++i) {
+      GameObject* object = objects_[i].get();
+      std::erase_if(templates_, [&](const auto& entry) { return entry.second == object; });
+      Transform* parent = object->transform_.parent();
+      if (parent && std::find_if(objects_.begin() + static_cast<std::ptrdiff_t>(firstNew),
+                                 objects_.end(), [&](const auto& made) {
+                                   return &made->transform_ == parent;
+                                 }) == objects_.end()) {
+        object->transform_.Detach();  // made under an object that stays
+      }
+    }
+    objects_.resize(firstNew);
+    return false;
+  }
+  if (loading_ > 0) return true;
   std::vector<Component*> all;
   for (const auto& object : objects_) {
     if (!object->activeInHierarchy()) continue;
@@ -158,6 +196,7 @@ void Scene::Load(const std::function<void(Scene&)>& build) {
   }
   Activate(std::move(all));
   RunStarts();
+  return true;
 }
 
 // --- Hook passes -------------------------------------------------------------------------------

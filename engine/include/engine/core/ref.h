@@ -44,6 +44,12 @@ class Ref {
       : ptr_(object), life_(object ? static_cast<const Object*>(object)->life_ : nullptr) {
     Retain();
   }
+  /// A handle to `object`, part of `owner` (e.g. an interface of a component): false once
+  /// `owner` is gone.
+  Ref(T* object, const Object* owner)
+      : ptr_(object), life_(object && owner ? owner->life_ : nullptr) {
+    Retain();
+  }
   template <class U>
   requires std::convertible_to<U*, T*> Ref(const Ref<U>& other)
       : ptr_(other.ptr_), life_(other.life_) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/scene/game_object.h"
+#include "engine/scene/read_context.h"
 
 namespace engine {
 
@@ -63,6 +64,9 @@ class Scene {
   /// then every `Awake` runs, then every `OnEnable`, then every `Start`, each pass by execution
   /// order and then scene order.
   void Load(const std::function<void(Scene&)>& build);
+  /// The same, but when `build` returns false every object and template it made is dropped
+  /// without a hook, and this returns false.
+  bool TryLoad(const std::function<bool(Scene&)>& build);
 
   // Passes the world runs every frame, in this order.
   void RunStarts();
@@ -81,7 +85,8 @@ class Scene {
   };
 
   GameObject& MakeObject(std::string name, Transform* parent, bool activeSelf, bool isTemplate);
-  GameObject& CloneTree(const GameObject& original, Transform* parent);
+  GameObject& CloneWithReferences(const GameObject& original, Transform* parent);
+  GameObject& CloneTree(const GameObject& original, Transform* parent, CloneMap& map);
   void ActivateTree(GameObject& root);
   void OnComponentAttached(Component& component);
   void RefreshActive(GameObject& root);

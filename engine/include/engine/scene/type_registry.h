@@ -1,0 +1,301 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/scene/component.h"
+#include "engine/scene/field_codec.h"
+#include "engine/scene/game_object.h"
+
+namespace engine {
+
+/// One field of `Owner` (a component or a plain record) as scene files name it.
+template <class Owner>
+struct FieldInfo {
+  std::string name;
+  std::function<bool(Owner&, const nlohmann::json&, ReadContext&)> read;
+  std::function<nlohmann::json(const Owner&)> write;
+  std::function<void(Owner&, const CloneMap&)> remap;  // empty when the field holds no reference
+};
+
+/// The fields of `Owner`, added one by one with `Field`.
+template <class Owner>
+class FieldSet {
+ public:
+  /// `member` may belong to `Owner` or to one of its bases.
+  template <class M, class C>
+    requires std::is_base_of_v<C, Owner>
+  FieldSet& Field(std::string name, M C::*member) {
+    FieldInfo<Owner> info;
+    info.name = std::move(name);
+    info.read = [member](Owner& owner, const nlohmann::json& json, ReadContext& context) {
+      return Codec<M>::Read(json, owner.*member, context);
+    };
+    info.write = [member](const Owner& owner) { return Codec<M>::Write(owner.*member); };
+    if constexpr (Remappable<M>) {
+      info.remap = [member](Owner& owner, const CloneMap& map) {
+        Codec<M>::Remap(owner.*member, map);
+      };
+    }
+    fields_.push_back(std::move(info));
+    return *this;
+  }
+
+  const FieldInfo<Owner>* Find(std::string_view name) const {
+    for (const auto& field : fields_) {
+      if (field.name == name) return &field;
+    }
+    return nullptr;
+  }
+  const std::vector<FieldInfo<Owner>>& fields() const { return fields_; }
+
+ protected:
+  std::vector<FieldInfo<Owner>> fields_;
+};
+
+/// A plain record read from scene data (`MachineData`, ...): give it
+///   static void Describe(FieldSet<MachineData>& fields) { fields.Field("ID", &MachineData::ID); }
+/// and it reads from a JSON object of its fields; fields left out keep their defaults.
+template <class M>
+  requires requires(FieldSet<M>& set) { M::Describe(set); }
+struct Codec<M> {
+  static const FieldSet<M>& Fields() {
+    static const FieldSet<M> fields = [] {
+      FieldSet<M> set;
+      M::Describe(set);
+      return set;
+    }();
+    return fields;
+  }
+  static bool Read(const nlohmann::json& json, M& value, ReadContext& context) {
+    if (!json.is_object()) return context.Expected("an object of fields");
+    for (const auto& [key, item] : json.items()) {
+      auto scope = context.At(key);
+      const FieldInfo<M>* field = Fields().Find(key);
+      if (!field) return context.Fail("unknown field");
+      if (!field->read(value, item, context)) return false;
+    }
+    return true;
+  }
+  static nlohmann::json Write(const M& value) {
+    nlohmann::json out = nlohmann::json::object();
+    for (const auto& field : Fields().fields()) out[field.name] = field.write(value);
+    return out;
+  }
+  static void Remap(M& value, const CloneMap& map) {
+    for (const auto& field : Fields().fields()) {
+      if (field.remap) field.remap(value, map);
+    }
+  }
+};
+
+/// A method a scene (a button, an animation event) or the console may call by name.
+struct MethodInfo {
+  std::string name;
+  std::size_t arity = 0;
+  /// Calls the method; the result is null for methods that return nothing. On a wrong argument
+  /// returns nothing and sets `error`.
+  std::function<std::optional<nlohmann::json>(Component&, const std::vector<nlohmann::json>&,
+                                               std::string& error)>
+      invoke;
+};
+
+/// Everything scene files and the console know of one component type.
+class ComponentTypeInfo {
+ public:
+  const std::string& name() const { return name_; }
+  /// Adds a default-made component of this type to `object`.
+  Component& Create(GameObject& object) const { return create_(object); }
+  /// True when `component` is of this type (or derives from it).
+  bool Matches(const Component& component) const { return matches_(component); }
+  const FieldInfo<Component>* FindField(std::string_view name) const;
+  const MethodInfo* FindMethod(std::string_view name) const;
+  const std::vector<FieldInfo<Component>>& fields() const { return fields_; }
+  const std::vector<MethodInfo>& methods() const { return methods_; }
+  /// Points the references of a copy made by `Instantiate` at the copy's own objects.
+  void Remap(Component& component, const CloneMap& map) const;
+
+ private:
+  template <class T>
+  friend class ComponentType;
+  friend class TypeRegistry;
+
+  std::string name_;
+  std::type_index type_ = typeid(void);
+  std::function<Component&(GameObject&)> create_;
+  std::function<bool(const Component&)> matches_;
+  std::vector<FieldInfo<Component>> fields_;
+  std::vector<MethodInfo> methods_;
+};
+
+namespace detail {
+template <class A>
+using MethodArgument = std::remove_cvref_t<A>;
+
+template <class A>
+bool ReadArgument(const nlohmann::json& json, A& value, std::string& error) {
+  if constexpr (std::is_same_v<A, float>) {
+    if (!json.is_number()) return error = "expected a number", false;
+    value = json.get<float>();
+  } else if constexpr (std::is_same_v<A, int>) {
+    if (!json.is_number_integer()) return error = "expected a whole number", false;
+    value = json.get<int>();
+  } else if constexpr (std::is_same_v<A, bool>) {
+    if (!json.is_boolean()) return error = "expected true or false", false;
+    value = json.get<bool>();
+  } else if constexpr (std::is_same_v<A, std::string>) {
+    if (!json.is_string()) return error = "expected a string", false;
+    value = json.get<std::string>();
+  } else {
+    static_assert(sizeof(A) == 0, "methods called by name take int, float, bool or string");
+  }
+  return true;
+}
+
+template <class R, class... A, class Call, std::size_t... I>
+std::optional<nlohmann::json> InvokeWith(const Call& call, const std::vector<nlohmann::json>& args,
+                                         std::string& error, std::index_sequence<I...>) {
+  std::tuple<MethodArgument<A>...> values;
+  if (!(ReadArgument(args[I], std::get<I>(values), error) && ...)) return std::nullopt;
+  if constexpr (std::is_void_v<R>) {
+    call(std::get<I>(values)...);
+    return nlohmann::json();
+  } else {
+    return nlohmann::json(call(std::get<I>(values)...));
+  }
+}
+}  // namespace detail
+
+/// The builder `TypeRegistry::Add` returns: declares a type's fields and methods.
+template <class T>
+class ComponentType {
+ public:
+  explicit ComponentType(ComponentTypeInfo& info) : info_(info) {}
+
+  /// `member` may belong to `T` or to one of its bases.
+  template <class M, class C>
+    requires std::is_base_of_v<C, T>
+  ComponentType& Field(std::string name, M C::*member) {
+    FieldSet<T> set;
+    set.Field(std::move(name), member);
+    const FieldInfo<T>& typed = set.fields().front();
+    FieldInfo<Component> erased;
+    erased.name = typed.name;
+    erased.read = [read = typed.read](Component& c, const nlohmann::json& json, ReadContext& ctx) {
+      return read(static_cast<T&>(c), json, ctx);
+    };
+    erased.write = [write = typed.write](const Component& c) {
+      return write(static_cast<const T&>(c));
+    };
+    if (typed.remap) {
+      erased.remap = [remap = typed.remap](Component& c, const CloneMap& map) {
+        remap(static_cast<T&>(c), map);
+      };
+    }
+    info_.fields_.push_back(std::move(erased));
+    return *this;
+  }
+
+  /// A method taking int, float, bool or string arguments and returning nothing or such a value.
+  template <class R, class C, class... A>
+    requires std::is_base_of_v<C, T>
+  ComponentType& Method(std::string name, R (C::*method)(A...)) {
+    return AddMethod<R, A...>(std::move(name), [method](Component& c, auto&... args) {
+      return (static_cast<T&>(c).*method)(args...);
+    });
+  }
+  template <class R, class C, class... A>
+    requires std::is_base_of_v<C, T>
+  ComponentType& Method(std::string name, R (C::*method)(A...) const) {
+    return AddMethod<R, A...>(std::move(name), [method](Component& c, auto&... args) {
+      return (static_cast<const T&>(c).*method)(args...);
+    });
+  }
+
+  /// Takes the fields and methods registered for `Base`, registered before this type.
+  template <class Base>
+    requires std::is_base_of_v<Base, T>
+  ComponentType& Inherit(const ComponentTypeInfo& base) {
+    // Base's accessors cast a Component& to Base&, which holds for any T.
+    info_.fields_.insert(info_.fields_.end(), base.fields_.begin(), base.fields_.end());
+    info_.methods_.insert(info_.methods_.end(), base.methods_.begin(), base.methods_.end());
+    return *this;
+  }
+
+ private:
+  template <class R, class... A, class Call>
+  ComponentType& AddMethod(std::string name, Call call) {
+    MethodInfo method;
+    method.name = std::move(name);
+    method.arity = sizeof...(A);
+    method.invoke = [call](Component& c, const std::vector<nlohmann::json>& args,
+                           std::string& error) -> std::optional<nlohmann::json> {
+      if (args.size() != sizeof...(A)) {
+        error = "takes " + std::to_string(sizeof...(A)) + " argument(s), not " +
+                std::to_string(args.size());
+        return std::nullopt;
+      }
+      return detail::InvokeWith<R, A...>(
+          [&](auto&... values) { return call(c, values...); }, args, error,
+          std::index_sequence_for<A...>{});
+    };
+    info_.methods_.push_back(std::move(method));
+    return *this;
+  }
+
+  ComponentTypeInfo& info_;
+};
+
+/// Reads one top-level section of a scene file other than "templates" and "objects" (e.g.
+/// "physics", "animation"), before any object is made.
+using SectionReader = std::function<bool(const nlohmann::json&, ReadContext&)>;
+
+/// Every component type scene files may name, with its fields and methods, and the readers of
+/// the other sections of a scene file.
+class TypeRegistry {
+ public:
+  /// The process's registry: the engine's types are in it from the start; the game adds its own.
+  static TypeRegistry& Global();
+
+  /// Registers `T` under `name`; a second registration of the same name replaces the first.
+  template <class T>
+  ComponentType<T> Add(std::string name) {
+    static_assert(std::is_base_of_v<Component, T> && std::is_default_constructible_v<T>,
+                  "scene types are components that can be made with no arguments");
+    auto info = std::make_unique<ComponentTypeInfo>();
+    info->name_ = name;
+    info->type_ = typeid(T);
+    info->create_ = [](GameObject& object) -> Component& { return object.AddComponent<T>(); };
+    info->matches_ = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+    ComponentTypeInfo& added = *info;
+    Store(std::move(name), std::move(info));
+    return ComponentType<T>(added);
+  }
+  void AddSection(std::string name, SectionReader reader);
+
+  const ComponentTypeInfo* Find(std::string_view name) const;
+  /// The registered type of `component` itself, or null.
+  const ComponentTypeInfo* Find(const Component& component) const;
+  const SectionReader* FindSection(std::string_view name) const;
+
+ private:
+  void Store(std::string name, std::unique_ptr<ComponentTypeInfo> info);
+
+  std::map<std::string, std::unique_ptr<ComponentTypeInfo>, std::less<>> byName_;
+  std::map<std::type_index, const ComponentTypeInfo*> byType_;
+  std::map<std::string, SectionReader, std::less<>> sections_;
+};
+
+/// Registers the engine's own component types and sections; `TypeRegistry::Global` calls it.
+void RegisterEngineTypes(TypeRegistry& registry);
+
+}  // namespace engine

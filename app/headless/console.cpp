@@ -104,8 +104,8 @@ void Console::Register(std::string name, std::vector<Parameter> parameters, std:
          "Console::Register: a command name is one word and does not start with '#'");
   assert(!commands_.contains(name) && "Console::Register: a command of that name exists already");
   for (std::size_t i = 0; i + 1 < parameters.size(); ++i) {
-    assert(parameters[i].kind != kText &&
-           "Console::Register: only the last parameter may be kText");
+    assert(parameters[i].kind != kText && parameters[i].kind != kRest &&
+           "Console::Register: only the last parameter may be kText or kRest");
   }
   order_.push_back(name);
   commands_.emplace(std::move(name),
@@ -136,10 +136,11 @@ std::string Console::Run(std::string_view name, std::string_view rest) {
   const Command& command = found->second;
   const std::vector<Parameter>& parameters = command.parameters;
 
-  const bool takesText = !parameters.empty() && parameters.back().kind == kText;
+  const ArgumentKind last = parameters.empty() ? kWord : parameters.back().kind;
+  const bool takesText = last == kText || last == kRest;
   const std::size_t given = CountWords(rest);
-  if (takesText ? given < parameters.size() : given != parameters.size()) {
-    const std::size_t wanted = parameters.size();
+  const std::size_t wanted = parameters.size() - (last == kRest ? 1 : 0);
+  if (takesText ? given < wanted : given != wanted) {
     return Error(std::string(name) + " takes " + (takesText ? "at least " : "") +
                  std::to_string(wanted) + (wanted == 1 ? " argument" : " arguments") + " (" +
                  Usage(found->first, command) + "), got " + std::to_string(given));
@@ -147,7 +148,8 @@ std::string Console::Run(std::string_view name, std::string_view rest) {
 
   Arguments arguments;
   for (const Parameter& parameter : parameters) {
-    const std::string_view word = parameter.kind == kText ? rest : TakeWord(rest);
+    const bool toTheEnd = parameter.kind == kText || parameter.kind == kRest;
+    const std::string_view word = toTheEnd ? rest : TakeWord(rest);
     const std::string refused = std::string(name) + ": " + parameter.name + " must be ";
     switch (parameter.kind) {
       case kNumber:
@@ -166,6 +168,7 @@ std::string Console::Run(std::string_view name, std::string_view rest) {
         break;
       case kWord:
       case kText:
+      case kRest:
         arguments.values_.emplace_back(std::string(word));
         break;
     }
@@ -200,7 +203,9 @@ std::string Console::Dump(const nlohmann::ordered_json& value) {
 
 std::string Console::Usage(const std::string& name, const Command& command) const {
   std::string usage = name;
-  for (const Parameter& parameter : command.parameters) usage += " " + parameter.name;
+  for (const Parameter& parameter : command.parameters) {
+    usage += parameter.kind == kRest ? " [" + parameter.name + "]" : " " + parameter.name;
+  }
   return usage;
 }
 

@@ -48,6 +48,7 @@ class Console {
     kCount,   // a whole number >= 0, digits only
     kWord,    // any text without spaces
     kText,    // the rest of the line, inner spaces kept ("Canvas/Shop Window/Buy"); last only
+    kRest,    // the rest of the line, which may be empty; last only
   };
   struct Parameter {
     std::string name;  // as shown in usage lines: "X", "PATH"
@@ -59,7 +60,7 @@ class Console {
    public:
     float number(std::size_t index) const;
     std::uint64_t count(std::size_t index) const;
-    /// A `kWord` or `kText` argument.
+    /// A `kWord`, `kText` or `kRest` argument.
     const std::string& text(std::size_t index) const;
     std::size_t size() const { return values_.size(); }
 
@@ -79,7 +80,7 @@ class Console {
   /// ends when the application asks to quit. `world` outlives the console.
   explicit Console(engine::World& world, FrameRunner runFrame = {});
 
-  /// Adds a command. Names are unique; a `kText` parameter may only come last.
+  /// Adds a command. Names are unique; a `kText` or `kRest` parameter may only come last.
   void Register(std::string name, std::vector<Parameter> parameters, std::string summary,
                 Handler handler);
   /// Providers fill the `state` object in the order they were added; the console's own come

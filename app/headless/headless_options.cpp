@@ -12,13 +12,14 @@ namespace {
 
 constexpr std::string_view kUsage =
     "usage: binwright --headless [--seconds S] [--seed N] [--save PATH | --memory] [--fresh]\n"
-    "                 [--script FILE] [--realtime]\n"
+    "                 [--script FILE] [--scene FILE] [--realtime]\n"
     "  --seconds S    simulated seconds to run after the script (default 0)\n"
     "  --seed N       random seed, a whole number of 0 or more (default 0)\n"
     "  --save PATH    the save file (default $XDG_DATA_HOME/binwright/save.db)\n"
     "  --memory       keep nothing: start empty, save nowhere\n"
     "  --fresh        delete every saved key at start\n"
     "  --script FILE  console commands to run first, one per line\n"
+    "  --scene FILE   the scene to play (default: the yard)\n"
     "  --realtime     hold real time instead of running as fast as possible\n"
     "Then console commands are read from standard input until 'quit' or its end; 'help' lists\n"
     "them. Answers go to standard output, the diagnostic log to standard error.\n";
@@ -84,7 +85,8 @@ ParsedOptions ParseHeadlessOptions(const std::vector<std::string_view>& argument
       if (option == "--realtime") options.realtime = true;
       continue;
     }
-    if (option == "--seconds" || option == "--seed" || option == "--save" || option == "--script") {
+    if (option == "--seconds" || option == "--seed" || option == "--save" || option == "--script" ||
+        option == "--scene") {
       const std::optional<std::string_view> text = value();
       if (!text) return Refuse(std::string(option) + " needs a value");
       if (option == "--seconds") {
@@ -106,6 +108,8 @@ ParsedOptions ParseHeadlessOptions(const std::vector<std::string_view>& argument
         return Refuse(std::string(option) + " needs a file name");
       } else if (option == "--save") {
         options.save = std::filesystem::path(*text);
+      } else if (option == "--scene") {
+        options.scene = std::filesystem::path(*text);
       } else {
         options.script = std::filesystem::path(*text);
       }

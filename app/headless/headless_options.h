@@ -24,6 +24,8 @@ struct HeadlessOptions {
   /// `--fresh`: every saved key is deleted at start.
   bool fresh = false;
   std::optional<std::filesystem::path> script;
+  /// `--scene FILE`: a scene file to play instead of the game's own.
+  std::optional<std::filesystem::path> scene;
   /// `--realtime`: frames are paced to the wall clock instead of running as fast as they can.
   bool realtime = false;
 };

@@ -13,8 +13,10 @@
 #include <vector>
 
 #include "engine/core/world.h"
+#include "engine/scene/scene_loader.h"
 #include "headless/console.h"
 #include "headless/frame_pacer.h"
+#include "headless/scene_commands.h"
 #include "native/sqlite_preference_backend.h"
 
 namespace app {
@@ -105,7 +107,16 @@ int RunHeadless(const HeadlessOptions& options, std::istream& commands, std::ost
     if (pacer) pacer->Wait();
     return !world.application().quitRequested();
   });
-  if (loadGame) loadGame(world, console);
+  AddSceneCommands(console);
+  if (options.scene) {
+    std::string error;
+    if (!engine::LoadSceneFile(world, *options.scene, error)) {
+      world.log().Error("the scene cannot be played: " + error);
+      return kUsageExitCode;
+    }
+  } else if (loadGame) {
+    loadGame(world, console);
+  }
 
   const auto answer = [&](std::string_view line) -> std::optional<std::string> {
     std::optional<std::string> reply = console.Execute(line);

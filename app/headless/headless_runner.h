@@ -20,13 +20,14 @@ using GameLoader = std::function<void(engine::World& world, Console& console)>;
 /// The game as it ships: the one place where its scene is loaded and its commands registered.
 void LoadGame(engine::World& world, Console& console);
 
-/// Exit code for a bad command line or a script that cannot be read.
+/// Exit code for a bad command line, or a script or scene that cannot be read.
 constexpr int kUsageExitCode = 2;
 
-/// Runs the game without a window: the script's commands, then `options.seconds` of free running,
-/// then `commands` until `quit`, their end, or the game asking to quit. Every answer is one line
-/// on `answers`, flushed; the diagnostic log goes to `logSink` (standard error when empty).
-/// Everything saved is made durable before it returns. Returns the process exit code.
+/// Runs the game without a window: the game (or `options.scene`) loaded, the script's commands,
+/// then `options.seconds` of free running, then `commands` until `quit`, their end, or the game
+/// asking to quit. Every answer is one line on `answers`, flushed; the diagnostic log goes to
+/// `logSink` (standard error when empty). Everything saved is made durable before it returns.
+/// Returns the process exit code.
 int RunHeadless(const HeadlessOptions& options, std::istream& commands, std::ostream& answers,
                 const engine::Log::Sink& logSink = {}, const GameLoader& loadGame = LoadGame);
 

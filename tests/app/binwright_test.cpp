@@ -72,9 +72,10 @@ TEST(Binwright, AnswersTheScriptAndStandardInputOnStdoutAndLogsOnStderr) {
       Binwright(folder, "--headless --memory --seconds 0.5 --script " + Quote(script),
                 "frames 3\nstate\nquit\nstate\n");
   EXPECT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_THAT(run.out, ElementsAre("ok", "ok", R"({"time":1.0,"frame":60,"objects":0})",
-                                   "error: unknown command 'jump' (help lists the commands)", "{}",
-                                   "ok", R"({"time":1.55,"frame":93,"objects":0})", "ok"));
+  EXPECT_THAT(run.out,
+              ElementsAre("ok", "ok", R"({"time":1.0,"frame":60,"objects":0,"tags":{}})",
+                          "error: unknown command 'jump' (help lists the commands)", "{}", "ok",
+                          R"({"time":1.55,"frame":93,"objects":0,"tags":{}})", "ok"));
   EXPECT_THAT(run.err, HasSubstr("demo.txt:6: error: unknown command 'jump'"));
 }
 
@@ -111,7 +112,7 @@ TEST(Binwright, WithoutHeadlessItSaysThereIsNoWindowYetAndRunsHeadless) {
   const Process run = Binwright(folder, "--memory", "frames 1\nstate\n");
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_THAT(run.err, HasSubstr("the desktop window is not built yet"));
-  EXPECT_THAT(run.out, ElementsAre("ok", R"({"time":0.016667,"frame":1,"objects":0})"));
+  EXPECT_THAT(run.out, ElementsAre("ok", R"({"time":0.016667,"frame":1,"objects":0,"tags":{}})"));
 }
 
 /// Writes `values` into the save at `file` the way the game's store does.

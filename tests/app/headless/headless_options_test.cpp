@@ -16,7 +16,7 @@ using Action = ParsedOptions::Action;
 TEST(HeadlessOptions, ReadsEveryOptionInEitherSpelling) {
   const ParsedOptions all = ParseHeadlessOptions(
       {"--headless", "--seconds", "2.5", "--seed", "18446744073709551615", "--save",
-       "/tmp/saves/a.db", "--fresh", "--script", "demo.txt", "--realtime"});
+       "/tmp/saves/a.db", "--fresh", "--script", "demo.txt", "--scene", "yard.json", "--realtime"});
   ASSERT_EQ(all.action, Action::kRun) << all.error;
   EXPECT_TRUE(all.options.headless);
   EXPECT_FLOAT_EQ(all.options.seconds, 2.5f);
@@ -25,6 +25,7 @@ TEST(HeadlessOptions, ReadsEveryOptionInEitherSpelling) {
   EXPECT_FALSE(all.options.memory);
   EXPECT_TRUE(all.options.fresh);
   EXPECT_EQ(all.options.script, std::filesystem::path("demo.txt"));
+  EXPECT_EQ(all.options.scene, std::filesystem::path("yard.json"));
   EXPECT_TRUE(all.options.realtime);
 
   const ParsedOptions attached =

@@ -60,27 +60,29 @@ TEST(HeadlessRunner, RunsTheScriptThenFreeRunningThenStandardInputUntilQuit) {
   options.seconds = 2.0f;
   const Outcome outcome = RunGame(options, "state\nquit\nstate\n");
   EXPECT_EQ(outcome.exitCode, 0);
-  EXPECT_THAT(outcome.answers, ElementsAre(R"({"time":0.0,"frame":0,"objects":0})", "ok",
-                                           R"({"time":1.0,"frame":60,"objects":0})",
-                                           R"({"time":3.0,"frame":180,"objects":0})", "ok"));
+  EXPECT_THAT(outcome.answers,
+              ElementsAre(R"({"time":0.0,"frame":0,"objects":0,"tags":{}})", "ok",
+                          R"({"time":1.0,"frame":60,"objects":0,"tags":{}})",
+                          R"({"time":3.0,"frame":180,"objects":0,"tags":{}})", "ok"));
 }
 
 TEST(HeadlessRunner, TheEndOfStandardInputEndsTheRun) {
   const Outcome outcome = RunGame(InMemory(), "frames 2\nstate");  // no newline after the last line
   EXPECT_EQ(outcome.exitCode, 0);
-  EXPECT_THAT(outcome.answers, ElementsAre("ok", R"({"time":0.033333,"frame":2,"objects":0})"));
+  EXPECT_THAT(outcome.answers,
+              ElementsAre("ok", R"({"time":0.033333,"frame":2,"objects":0,"tags":{}})"));
 }
 
 TEST(HeadlessRunner, BrokenScriptLinesAreAnsweredLoggedWithTheirLineAndSkipped) {
   ScratchFolder folder;
   HeadlessOptions options = InMemory();
-  options.script = folder.Write("broken.txt", "frames 1\nstick nan 0\nteleport 1 2\nframes 1\n");
+  options.script = folder.Write("broken.txt", "frames 1\nstick nan 0\njump 1 2\nframes 1\n");
   const Outcome outcome = RunGame(options, "state\n");
   EXPECT_EQ(outcome.exitCode, 0);
   ASSERT_EQ(outcome.answers.size(), 5u);
   EXPECT_THAT(outcome.answers[1], HasSubstr("error: stick: X must be a finite number"));
-  EXPECT_THAT(outcome.answers[2], HasSubstr("error: unknown command 'teleport'"));
-  EXPECT_EQ(outcome.answers[4], R"({"time":0.033333,"frame":2,"objects":0})");
+  EXPECT_THAT(outcome.answers[2], HasSubstr("error: unknown command 'jump'"));
+  EXPECT_EQ(outcome.answers[4], R"({"time":0.033333,"frame":2,"objects":0,"tags":{}})");
   EXPECT_TRUE(outcome.Logged("broken.txt:2: error: stick"));
   EXPECT_TRUE(outcome.Logged("broken.txt:3: error: unknown command"));
 }
@@ -169,7 +171,30 @@ TEST(HeadlessRunner, RealTimeRunsTheSameFrames) {
   options.realtime = true;
   options.seconds = 0.05f;  // three frames: the suite stays quick
   const Outcome outcome = RunGame(options, "key Space\nstate\n");
-  EXPECT_THAT(outcome.answers, ElementsAre("ok", R"({"time":0.066667,"frame":4,"objects":0})"));
+  EXPECT_THAT(outcome.answers,
+              ElementsAre("ok", R"({"time":0.066667,"frame":4,"objects":0,"tags":{}})"));
+}
+
+}  // namespace
+}  // namespace app
+
+namespace app {
+namespace {
+
+TEST(HeadlessRunner, PlaysASceneFileAndEndsWithExitCodeTwoOnABrokenOne) {
+  ScratchFolder folder;
+  HeadlessOptions options = InMemory();
+  options.scene = folder.Write("yard.json", R"({"objects": [{"name": "Yard", "tag": "Yard"}]})");
+  Outcome outcome = RunGame(options, "state\n");
+  EXPECT_EQ(outcome.exitCode, 0);
+  ASSERT_EQ(outcome.answers.size(), 1u);
+  EXPECT_EQ(outcome.answers[0], R"({"time":0.0,"frame":0,"objects":1,"tags":{"Yard":1}})");
+
+  options.scene = folder.Write("broken.json", R"({"objects": [{"name": 3}]})");
+  outcome = RunGame(options, "state\n");
+  EXPECT_EQ(outcome.exitCode, kUsageExitCode);
+  EXPECT_TRUE(outcome.answers.empty());
+  EXPECT_TRUE(outcome.Logged("broken.json: objects[0]: expected an object with a \"name\""));
 }
 
 }  // namespace

@@ -1,0 +1,13 @@
+#pragma once
+
+namespace app {
+
+class Console;
+
+/// Adds the commands that reach into the scene: `teleport X Z`, `press PATH`,
+/// `call PATH COMPONENT METHOD [ARGS...]`, `get PATH COMPONENT FIELD`, `objects [PREFIX]`, and
+/// the count of active objects by tag in `state`. A PATH of `*` is the first active object that
+/// has the component.
+void AddSceneCommands(Console& console);
+
+}  // namespace app

@@ -114,7 +114,13 @@ void AddSceneCommands(Console& console) {
   console.Register("press", {{"PATH", Console::kText}},
                    "clicks the button at PATH (* for the first active one)",
                    [&world](const Console::Arguments& args) {
-                     return Call(world, args.text(0), "Button", "Click", {});
+                     const std::string answer = Call(world, args.text(0), "Button", "Click", {});
+                     if (answer == "false") {
+                       return Console::Error("press: '" + args.text(0) +
+                                             "' does not take clicks now (not interactable, or "
+                                             "disabled)");
+                     }
+                     return answer == "true" ? std::string(Console::kOk) : answer;
                    });
 
   console.Register(

@@ -25,6 +25,7 @@ World::World(WorldOptions options)
       prefs_(std::move(options.preferences), log_),
       scene_(*this),
       physics_(*this),
+      navigation_(*this),
       animation_(*this),
       routines_(time_, log_) {
   Created().Invoke(*this);

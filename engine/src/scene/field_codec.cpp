@@ -18,30 +18,14 @@ bool ReadNumbers(const nlohmann::json& json, float* out, std::size_t count, Read
   return true;
 }
 
-namespace {
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-}  // namespace
-
 bool ReadColor(const nlohmann::json& json, Color& value, ReadContext& context) {
   constexpr std::string_view kExpected = "a colour: \"#rrggbb\", \"#rrggbbaa\" or [r, g, b(, a)]";
   if (json.is_string()) {
     const std::string text = json.get<std::string>();
-    if ((text.size() != 7 && text.size() != 9) || text[0] != '#') {
-      return context.Expected(kExpected);
-    }
-    float channels[4] = {1, 1, 1, 1};
-    for (std::size_t i = 0; i * 2 + 1 < text.size(); ++i) {
-      const int high = HexDigit(text[1 + i * 2]);
-      const int low = HexDigit(text[2 + i * 2]);
-      if (high < 0 || low < 0) return context.Expected(kExpected);
-      channels[i] = static_cast<float>(high * 16 + low) / 255.0f;
-    }
-    value = {channels[0], channels[1], channels[2], channels[3]};
+    const std::optional<Color> parsed =
+        text.starts_with('#') ? ParseHexColor(std::string_view(text).substr(1)) : std::nullopt;
+    if (!parsed) return context.Expected(kExpected);
+    value = *parsed;
     return true;
   }
   if (!json.is_array() || (json.size() != 3 && json.size() != 4)) {

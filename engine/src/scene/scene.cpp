@@ -90,8 +90,10 @@ GameObject& Scene::CloneTree(const GameObject& original, Transform* parent, Clon
   copy.transform_.localScale_ = original.transform_.localScale_;
   for (const auto& component : original.components_) {
     if (!component->clone_) {
-      world_.log().Error(std::string("\"").append(original.path()).append(
-          "\" has a component that cannot be copied; its copy goes without it"));
+      world_.log().Error(
+          std::string("\"")
+              .append(original.path())
+              .append("\" has a component that cannot be copied; its copy goes without it"));
       continue;
     }
     std::unique_ptr<Component> clone = component->clone_(*component);

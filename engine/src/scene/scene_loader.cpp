@@ -1,9 +1,8 @@
 #include "engine/scene/scene_loader.h"
 
 #include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "engine/core/world.h"
 #include "engine/scene/type_registry.h"
@@ -54,7 +53,7 @@ class SceneReader {
       auto scope = context_.At("name");
       return context_.Fail("another root object is named \"" + name + "\"");
     }
-    GameObject& object = parent ? scene_.CreateObject(name, parent)
+    GameObject& object = parent       ? scene_.CreateObject(name, parent)
                          : isTemplate ? scene_.CreateTemplate(name)
                                       : scene_.CreateObject(name);
     if (!parent) context_.SetTreeRoot(&object);
@@ -82,9 +81,12 @@ class SceneReader {
       object.SetActive(active);
       return true;
     }
-    if (key == "position") return ReadInto<glm::vec3>(value, [&](auto v) { transform.SetLocalPosition(v); });
-    if (key == "rotation") return ReadInto<glm::quat>(value, [&](auto v) { transform.SetLocalRotation(v); });
-    if (key == "scale") return ReadInto<glm::vec3>(value, [&](auto v) { transform.SetLocalScale(v); });
+    if (key == "position")
+      return ReadInto<glm::vec3>(value, [&](auto v) { transform.SetLocalPosition(v); });
+    if (key == "rotation")
+      return ReadInto<glm::quat>(value, [&](auto v) { transform.SetLocalRotation(v); });
+    if (key == "scale")
+      return ReadInto<glm::vec3>(value, [&](auto v) { transform.SetLocalScale(v); });
     if (key == "components") return ReadComponents(object, value);
     if (key == "children") {
       if (!value.is_array()) return context_.Expected("an array of objects");
@@ -94,8 +96,9 @@ class SceneReader {
       }
       return true;
     }
-    return context_.Fail("unknown object key (expected name, tag, layer, active, position, "
-                         "rotation, scale, components or children)");
+    return context_.Fail(
+        "unknown object key (expected name, tag, layer, active, position, "
+        "rotation, scale, components or children)");
   }
 
   template <class M, class Apply>

@@ -29,6 +29,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     SetRotation(worldRotation);
     localScale_ = parent_ ? worldScale / parent_->lossyScale() : worldScale;
   }
+  NotifyChanged();
   owner_.scene().RefreshActive(owner_);
 }
 
@@ -59,7 +60,10 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
 
 glm::vec3 Transform::localEulerAngles() const { return EulerAngles(localRotation_); }
 
-void Transform::SetLocalEulerAngles(glm::vec3 degrees) { localRotation_ = Euler(degrees); }
+void Transform::SetLocalEulerAngles(glm::vec3 degrees) {
+  localRotation_ = Euler(degrees);
+  NotifyChanged();
+}
 
 glm::vec3 Transform::position() const {
   return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
@@ -67,6 +71,7 @@ glm::vec3 Transform::position() const {
 
 void Transform::SetPosition(glm::vec3 position) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(position) : position;
+  NotifyChanged();
 }
 
 glm::quat Transform::rotation() const {
@@ -76,6 +81,7 @@ glm::quat Transform::rotation() const {
 void Transform::SetRotation(glm::quat rotation) {
   localRotation_ =
       glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * rotation : rotation);
+  NotifyChanged();
 }
 
 glm::vec3 Transform::eulerAngles() const { return EulerAngles(rotation()); }
@@ -102,6 +108,31 @@ glm::vec3 Transform::TransformPoint(glm::vec3 localPoint) const {
 
 glm::vec3 Transform::InverseTransformPoint(glm::vec3 worldPoint) const {
   return glm::vec3(glm::inverse(localToWorldMatrix()) * glm::vec4(worldPoint, 1.0f));
+}
+
+void Transform::AddWatcher(TransformWatcher& watcher) {
+  watcher.nextWatcher_ = watchers_;
+  watchers_ = &watcher;
+}
+
+void Transform::RemoveWatcher(TransformWatcher& watcher) {
+  for (TransformWatcher** link = &watchers_; *link; link = &(*link)->nextWatcher_) {
+    if (*link == &watcher) {
+      *link = watcher.nextWatcher_;
+      watcher.nextWatcher_ = nullptr;
+      return;
+    }
+  }
+}
+
+void Transform::NotifyTree() {
+  // A watcher may remove itself while it is told; take the next link first.
+  for (TransformWatcher* watcher = watchers_; watcher;) {
+    TransformWatcher* next = watcher->nextWatcher_;
+    watcher->OnTransformChanged(*this);
+    watcher = next;
+  }
+  for (Transform* child : children_) child->NotifyChanged();
 }
 
 void Transform::Detach() {

@@ -45,7 +45,11 @@ struct SceneCommands : ::testing::Test {
         {"name": "Hidden", "active": false, "components": [{"type": "Tally", "total": 100}]},
         {"name": "Counter", "position": [1, 0, 2], "components": [{"type": "Tally", "total": 5}]},
         {"name": "Player", "tag": "Player", "position": [0, 0.5, 0]}]},
-      {"name": "Crate", "tag": "Box"}, {"name": "Crate2", "tag": "Box"}]})",
+      {"name": "Crate", "tag": "Box"}, {"name": "Crate2", "tag": "Box"},
+      {"name": "Locked", "components": [{"type": "Button", "interactable": false}]},
+      {"name": "Pay", "components": [{"type": "Button", "onClick": [
+        {"target": {"ref": "Yard/Counter", "component": "Tally"}, "method": "Add",
+         "argument": 2}]}]}]})",
                                   error))
         << error;
     AddSceneCommands(console);
@@ -68,6 +72,8 @@ TEST_F(SceneCommands, CallAndGetReachRegisteredMethodsAndFields) {
       {"call Yard/Counter Tally Rename belt", "ok"},
       {"get * Tally title", "\"belt\""},
       {"get Yard/Hidden Tally total", "100"},
+      {"press Pay", "ok"},
+      {"get Yard/Counter Tally total", "10"},
   };
   for (const auto& [line, answer] : rows) EXPECT_EQ(Run(line), answer) << line;
 }
@@ -83,6 +89,7 @@ TEST_F(SceneCommands, MistakesAreAnsweredWithTheReason) {
       {"get Yard/Counter Tally colour", "Tally has no field 'colour'"},
       {"call Yard", "call takes at least 3 arguments"},
       {"press Yard", "'Yard' has no Button"},
+      {"press Locked", "press: 'Locked' does not take clicks now"},
   };
   for (const auto& [line, reason] : rows) {
     const std::string answer = Run(line);
@@ -99,7 +106,7 @@ TEST_F(SceneCommands, TeleportObjectsAndStateTags) {
   EXPECT_EQ(Run("objects Yard/C"),
             R"([{"path":"Yard/Counter","active":true,"position":[1.0,0.0,2.0]}])");
   EXPECT_THAT(Run("objects"), HasSubstr(R"("path":"Yard/Hidden","active":false)"));
-  EXPECT_THAT(Run("state"), HasSubstr(R"("objects":6,"tags":{"Box":2,"Player":1})"));
+  EXPECT_THAT(Run("state"), HasSubstr(R"("objects":8,"tags":{"Box":2,"Player":1})"));
   world.scene().Find("Yard/Player")->SetActive(false);
   EXPECT_THAT(Run("teleport 0 0"), HasSubstr("error: teleport: no active object is tagged Player"));
 }

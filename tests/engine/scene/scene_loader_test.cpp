@@ -1,3 +1,5 @@
+#include "engine/scene/scene_loader.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -6,7 +8,6 @@
 
 #include "engine/core/world.h"
 #include "engine/scene/rotation.h"
-#include "engine/scene/scene_loader.h"
 #include "engine/scene/type_registry.h"
 
 namespace engine {
@@ -111,7 +112,8 @@ TEST_F(LoaderTest, ReadsObjectsComponentsFieldsAndReferences) {
         {"name": "Van", "active": false, "components": [{"type": "Mover", "enabled": false}]}
       ]}
     ]
-  })")) << error;
+  })"))
+      << error;
   GameObject* truck = world.scene().Find("Yard/Truck");
   GameObject* gate = world.scene().Find("Yard/Gate");
   GameObject* van = world.scene().Find("Yard/Van");
@@ -159,7 +161,8 @@ TEST_F(LoaderTest, ABadFileSaysWhereAndWhatAndLoadsNothing) {
        "yard.json: objects[0].colour: unknown object key"},
       {"unknown type", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
        "yard.json: objects[0].components[0].type: unknown component type \"Nope\""},
-      {"unknown field", R"({"objects": [{"name": "A", "components": [{"type": "Mover", "sped": 1}]}]})",
+      {"unknown field",
+       R"({"objects": [{"name": "A", "components": [{"type": "Mover", "sped": 1}]}]})",
        "yard.json: objects[0].components[0].sped: unknown field of Mover"},
       {"wrong value type",
        R"({"objects": [{"name": "A", "components": [{"type": "Mover", "speed": "fast"}]}]})",
@@ -244,7 +247,8 @@ TEST_F(LoaderTest, ACopyOfATemplatePointsAtItsOwnChildren) {
 }
 
 TEST_F(LoaderTest, MethodsAreCalledByNameWithCheckedArguments) {
-  ASSERT_TRUE(Load(R"({"objects": [{"name": "A", "components": [{"type": "Mover", "speed": 3}]}]})"));
+  ASSERT_TRUE(
+      Load(R"({"objects": [{"name": "A", "components": [{"type": "Mover", "speed": 3}]}]})"));
   auto* mover = world.scene().Find("A")->GetComponent<Mover>();
   const ComponentTypeInfo* type = TypeRegistry::Global().Find(*mover);
   ASSERT_NE(type, nullptr);

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/animation/animation_system.h"
+#include "engine/audio/audio_library.h"
 #include "engine/core/application.h"
 #include "engine/core/event.h"
 #include "engine/core/haptics.h"
@@ -13,6 +14,7 @@
 #include "engine/core/random.h"
 #include "engine/core/routine_scheduler.h"
 #include "engine/core/time.h"
+#include "engine/navigation/navigation_grid.h"
 #include "engine/physics/physics_world.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/scene/scene.h"
@@ -57,7 +59,11 @@ class World {
   Haptics& haptics() { return *haptics_; }
   RoutineScheduler& routines() { return routines_; }
   PhysicsWorld& physics() { return physics_; }
+  NavigationGrid& navigation() { return navigation_; }
   AnimationSystem& animation() { return animation_; }
+  /// The audio clips scene files have defined.
+  AudioLibrary& audio() { return audio_; }
+  const AudioLibrary& audio() const { return audio_; }
 
  private:
   Log log_;
@@ -69,7 +75,9 @@ class World {
   PreferenceStore prefs_;
   Scene scene_;
   PhysicsWorld physics_;
+  NavigationGrid navigation_;  // after physics: it reads the colliders
   AnimationSystem animation_;
+  AudioLibrary audio_;
   RoutineScheduler routines_;  // last: routines end before anything they may touch
 };
 

@@ -48,7 +48,7 @@ class Component : public Object {
   bool enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
   /// Enabled, on an object active in the hierarchy, and not destroyed.
-  bool isActiveAndEnabled() const { return enabledActive_; }
+  bool isActiveAndEnabled() const { return enabledActive_ && !gone_; }
 
   /// Starts `routine`, owned by this component: it runs at once up to its first wait and ends,
   /// never to resume, when the component is destroyed.

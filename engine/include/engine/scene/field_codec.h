@@ -4,17 +4,16 @@
 #include <cmath>
 #include <concepts>
 #include <cstdint>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
-
-#include <glm/gtc/quaternion.hpp>
-#include <glm/vec2.hpp>
-#include <glm/vec3.hpp>
-#include <nlohmann/json.hpp>
 
 #include "engine/core/color.h"
 #include "engine/core/ref.h"
@@ -39,7 +38,9 @@ template <class E>
 struct EnumNames;
 
 template <class M>
-concept Remappable = requires(M& value, const CloneMap& map) { Codec<M>::Remap(value, map); };
+concept Remappable = requires(M& value, const CloneMap& map) {
+  Codec<M>::Remap(value, map);
+};
 
 template <class M>
 void RemapValue(M& value, const CloneMap& map) {
@@ -143,7 +144,7 @@ struct Codec<Color> {
 };
 
 template <class E>
-  requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 struct Codec<E> {
   static bool Read(const nlohmann::json& json, E& value, ReadContext& context) {
     if constexpr (requires { EnumNames<E>::kNames; }) {
@@ -200,9 +201,7 @@ struct Codec<std::vector<M>> {
     for (const M& element : value) out.push_back(Codec<M>::Write(element));
     return out;
   }
-  static void Remap(std::vector<M>& value, const CloneMap& map)
-    requires Remappable<M>
-  {
+  static void Remap(std::vector<M>& value, const CloneMap& map) requires Remappable<M> {
     for (M& element : value) Codec<M>::Remap(element, map);
   }
 };

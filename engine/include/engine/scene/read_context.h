@@ -1,8 +1,10 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -56,6 +58,16 @@ class ReadContext {
   void OnCommit(std::function<void()> commit) { commits_.push_back(std::move(commit)); }
   void Commit();
 
+  /// What a section reader has read from this file and not yet committed, one `T` per file,
+  /// made empty on first use: fields read later in the same file look here too, so that a name
+  /// defined above them resolves before the file commits.
+  template <class T>
+  T& Staged() {
+    std::shared_ptr<void>& slot = staged_[typeid(T)];
+    if (!slot) slot = std::make_shared<T>();
+    return *std::static_pointer_cast<T>(slot);
+  }
+
   /// The object at `path`: "./Lid" (or ".") from the root of the tree being read, else a path
   /// from a scene root. Null if none.
   GameObject* FindObject(std::string_view path) const;
@@ -80,6 +92,7 @@ class ReadContext {
   GameObject* treeRoot_ = nullptr;
   std::vector<Deferred> deferred_;
   std::vector<std::function<void()>> commits_;
+  std::unordered_map<std::type_index, std::shared_ptr<void>> staged_;
   std::string error_;
 };
 

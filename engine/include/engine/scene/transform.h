@@ -9,6 +9,24 @@
 namespace engine {
 
 class GameObject;
+class Transform;
+
+/// Hears that a transform's world pose may have changed, by its own setters, a new parent, or a
+/// parent's move. The physics world watches its colliders' transforms this way, so that a step
+/// looks only at what moved.
+class TransformWatcher {
+ public:
+  TransformWatcher() = default;
+  /// A copy watches nothing until it is added to a transform.
+  TransformWatcher(const TransformWatcher&) {}
+  TransformWatcher& operator=(const TransformWatcher&) = delete;
+  virtual ~TransformWatcher() = default;
+  virtual void OnTransformChanged(Transform& transform) = 0;
+
+ private:
+  friend class Transform;
+  TransformWatcher* nextWatcher_ = nullptr;  // the transform's watchers form a list through here
+};
 
 /// Where a game object stands: a pose relative to its parent, and its place in the hierarchy.
 class Transform {
@@ -36,11 +54,20 @@ class Transform {
 
   // Local pose, relative to the parent.
   glm::vec3 localPosition() const { return localPosition_; }
-  void SetLocalPosition(glm::vec3 position) { localPosition_ = position; }
+  void SetLocalPosition(glm::vec3 position) {
+    localPosition_ = position;
+    NotifyChanged();
+  }
   glm::quat localRotation() const { return localRotation_; }
-  void SetLocalRotation(glm::quat rotation) { localRotation_ = glm::normalize(rotation); }
+  void SetLocalRotation(glm::quat rotation) {
+    localRotation_ = glm::normalize(rotation);
+    NotifyChanged();
+  }
   glm::vec3 localScale() const { return localScale_; }
-  void SetLocalScale(glm::vec3 scale) { localScale_ = scale; }
+  void SetLocalScale(glm::vec3 scale) {
+    localScale_ = scale;
+    NotifyChanged();
+  }
   /// Degrees, each in [0, 360).
   glm::vec3 localEulerAngles() const;
   void SetLocalEulerAngles(glm::vec3 degrees);
@@ -71,10 +98,20 @@ class Transform {
     return glm::inverse(rotation()) * worldDirection;
   }
 
+  /// Tells `watcher` of every later change of this transform's world pose, until it is removed.
+  /// A watcher watches one transform at a time and must be removed before it is destroyed.
+  void AddWatcher(TransformWatcher& watcher);
+  void RemoveWatcher(TransformWatcher& watcher);
+
  private:
   friend class Scene;
   void Detach();
   void Attach(Transform* parent);
+  // Every setter ends here; code that writes the pose fields directly must call it too.
+  void NotifyChanged() {
+    if (watchers_ || !children_.empty()) NotifyTree();
+  }
+  void NotifyTree();
 
   GameObject& owner_;
   Transform* parent_ = nullptr;
@@ -82,6 +119,7 @@ class Transform {
   glm::vec3 localPosition_{0.0f};
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};
+  TransformWatcher* watchers_ = nullptr;
 };
 
 }  // namespace engine

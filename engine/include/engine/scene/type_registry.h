@@ -3,14 +3,13 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <typeindex>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/scene/component.h"
 #include "engine/scene/field_codec.h"
@@ -33,8 +32,7 @@ class FieldSet {
  public:
   /// `member` may belong to `Owner` or to one of its bases.
   template <class M, class C>
-    requires std::is_base_of_v<C, Owner>
-  FieldSet& Field(std::string name, M C::*member) {
+  requires std::is_base_of_v<C, Owner> FieldSet& Field(std::string name, M C::*member) {
     FieldInfo<Owner> info;
     info.name = std::move(name);
     info.read = [member](Owner& owner, const nlohmann::json& json, ReadContext& context) {
@@ -66,7 +64,7 @@ class FieldSet {
 ///   static void Describe(FieldSet<MachineData>& fields) { fields.Field("ID", &MachineData::ID); }
 /// and it reads from a JSON object of its fields; fields left out keep their defaults.
 template <class M>
-  requires requires(FieldSet<M>& set) { M::Describe(set); }
+requires requires(FieldSet<M>& set) { M::Describe(set); }
 struct Codec<M> {
   static const FieldSet<M>& Fields() {
     static const FieldSet<M> fields = [] {
@@ -105,7 +103,7 @@ struct MethodInfo {
   /// Calls the method; the result is null for methods that return nothing. On a wrong argument
   /// returns nothing and sets `error`.
   std::function<std::optional<nlohmann::json>(Component&, const std::vector<nlohmann::json>&,
-                                               std::string& error)>
+                                              std::string& error)>
       invoke;
 };
 
@@ -183,8 +181,7 @@ class ComponentType {
 
   /// `member` may belong to `T` or to one of its bases.
   template <class M, class C>
-    requires std::is_base_of_v<C, T>
-  ComponentType& Field(std::string name, M C::*member) {
+  requires std::is_base_of_v<C, T> ComponentType& Field(std::string name, M C::*member) {
     FieldSet<T> set;
     set.Field(std::move(name), member);
     const FieldInfo<T>& typed = set.fields().front();
@@ -207,15 +204,14 @@ class ComponentType {
 
   /// A method taking int, float, bool or string arguments and returning nothing or such a value.
   template <class R, class C, class... A>
-    requires std::is_base_of_v<C, T>
-  ComponentType& Method(std::string name, R (C::*method)(A...)) {
+  requires std::is_base_of_v<C, T> ComponentType& Method(std::string name, R (C::*method)(A...)) {
     return AddMethod<R, A...>(std::move(name), [method](Component& c, auto&... args) {
       return (static_cast<T&>(c).*method)(args...);
     });
   }
   template <class R, class C, class... A>
-    requires std::is_base_of_v<C, T>
-  ComponentType& Method(std::string name, R (C::*method)(A...) const) {
+  requires std::is_base_of_v<C, T> ComponentType& Method(std::string name,
+                                                         R (C::*method)(A...) const) {
     return AddMethod<R, A...>(std::move(name), [method](Component& c, auto&... args) {
       return (static_cast<const T&>(c).*method)(args...);
     });
@@ -223,8 +219,7 @@ class ComponentType {
 
   /// Takes the fields and methods registered for `Base`, registered before this type.
   template <class Base>
-    requires std::is_base_of_v<Base, T>
-  ComponentType& Inherit(const ComponentTypeInfo& base) {
+  requires std::is_base_of_v<Base, T> ComponentType& Inherit(const ComponentTypeInfo& base) {
     // Base's accessors cast a Component& to Base&, which holds for any T.
     info_.fields_.insert(info_.fields_.end(), base.fields_.begin(), base.fields_.end());
     info_.methods_.insert(info_.methods_.end(), base.methods_.begin(), base.methods_.end());
@@ -244,9 +239,8 @@ class ComponentType {
                 std::to_string(args.size());
         return std::nullopt;
       }
-      return detail::InvokeWith<R, A...>(
-          [&](auto&... values) { return call(c, values...); }, args, error,
-          std::index_sequence_for<A...>{});
+      return detail::InvokeWith<R, A...>([&](auto&... values) { return call(c, values...); }, args,
+                                         error, std::index_sequence_for<A...>{});
     };
     info_.methods_.push_back(std::move(method));
     return *this;

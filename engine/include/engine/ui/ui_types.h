@@ -1,0 +1,11 @@
+#pragma once
+
+namespace engine {
+
+class TypeRegistry;
+
+/// Adds `Canvas`, `Image`, `Slider`, `TextLabel` and `Button` with their fields and methods to
+/// `registry`.
+void RegisterUiTypes(TypeRegistry& registry);
+
+}  // namespace engine

@@ -1,0 +1,15 @@
+#include "engine/graphics/graphics_types.h"
+
+#include "engine/graphics/mesh_filter.h"
+#include "engine/graphics/mesh_renderer.h"
+#include "engine/graphics/particle_system.h"
+
+namespace engine {
+
+void RegisterGraphicsTypes(TypeRegistry& registry) {
+  MeshFilter::Register(registry);
+  MeshRenderer::Register(registry);
+  ParticleSystem::Register(registry);
+}
+
+}  // namespace engine

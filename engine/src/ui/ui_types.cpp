@@ -1,0 +1,19 @@
+#include "engine/ui/ui_types.h"
+
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text_label.h"
+
+namespace engine {
+
+void RegisterUiTypes(TypeRegistry& registry) {
+  Canvas::Register(registry);
+  Image::Register(registry);
+  Slider::Register(registry);
+  TextLabel::Register(registry);
+  Button::Register(registry);
+}
+
+}  // namespace engine

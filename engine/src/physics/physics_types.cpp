@@ -34,7 +34,13 @@ bool ReadLayerNames(const nlohmann::json& value, ReadContext& context) {
     }
     names.push_back(std::move(name));
   }
-  context.world().physics().SetLayerNames(names);
+  PhysicsWorld& physics = context.world().physics();
+  std::vector<std::string> previous;
+  for (int layer = 0; layer < PhysicsWorld::kMaxLayers; ++layer) {
+    previous.push_back(physics.LayerName(layer));
+  }
+  context.OnRollback([&physics, previous] { physics.SetLayerNames(previous); });
+  physics.SetLayerNames(std::move(names));
   return true;
 }
 

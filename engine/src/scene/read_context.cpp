@@ -48,6 +48,13 @@ bool ReadContext::ResolveDeferred() {
 void ReadContext::Commit() {
   for (auto& commit : commits_) commit();
   commits_.clear();
+  rollbacks_.clear();
+}
+
+void ReadContext::Rollback() {
+  for (auto it = rollbacks_.rbegin(); it != rollbacks_.rend(); ++it) (*it)();
+  rollbacks_.clear();
+  commits_.clear();
 }
 
 GameObject* ReadContext::FindObject(std::string_view path) const {

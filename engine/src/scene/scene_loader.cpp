@@ -171,15 +171,12 @@ bool LoadScene(World& world, std::string_view fileName, std::string_view text, s
 
 bool LoadScene(World& world, std::string_view fileName, std::string_view text, std::string& error,
                const TypeRegistry& types) {
-  json file = json::parse(text, nullptr, false);
-  if (file.is_discarded()) {
-    // Parse again with exceptions for the position of the syntax error.
-    try {
-      (void)json::parse(text);
-    } catch (const json::parse_error& e) {
-      error = std::string(fileName) + ": syntax: " + e.what();
-      return false;
-    }
+  json file;
+  try {
+    file = json::parse(text);
+  } catch (const json::parse_error& e) {
+    error = std::string(fileName) + ": syntax: " + e.what();
+    return false;
   }
   ReadContext context{std::string(fileName), world, types};
   const bool loaded = world.scene().TryLoad([&](Scene& scene) {
@@ -190,7 +187,10 @@ bool LoadScene(World& world, std::string_view fileName, std::string_view text, s
     }
     return false;
   });
-  if (!loaded) error = context.error();
+  if (!loaded) {
+    context.Rollback();
+    error = context.error();
+  }
   return loaded;
 }
 

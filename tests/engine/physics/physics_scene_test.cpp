@@ -65,6 +65,9 @@ TEST(PhysicsScene, BadPhysicsSectionsFailTheLoadWithWhereAndWhy) {
       {"object on an unnamed layer",
        R"({"physics": {"layers": ["Default"]}, "objects": [{"name": "A", "layer": "Items"}]})",
        "objects[0].layer: no layer is named \"Items\""},
+      {"bad object after good layers",
+       R"({"physics": {"layers": ["Default", "Items"]}, "objects": [{"name": 3}]})",
+       "objects[0]: expected an object with a \"name\" string"},
   };
   for (const Case& c : cases) {
     testing::PhysicsYard yard;
@@ -72,6 +75,7 @@ TEST(PhysicsScene, BadPhysicsSectionsFailTheLoadWithWhereAndWhy) {
     EXPECT_FALSE(LoadScene(yard.world, "yard.json", c.scene, error)) << c.what;
     EXPECT_THAT(error, HasSubstr(c.message)) << c.what;
     EXPECT_TRUE(yard.physics().LayersMeet(0, 0)) << c.what << ": a bad file changes no matrix";
+    EXPECT_EQ(yard.physics().LayerIndex("Items"), -1) << c.what << ": nor any layer name";
   }
 }
 

@@ -57,6 +57,10 @@ class ReadContext {
   /// what they read aside until then, so that a bad file loads nothing.
   void OnCommit(std::function<void()> commit) { commits_.push_back(std::move(commit)); }
   void Commit();
+  /// Runs `undo` if the file fails to load: for what a section must apply while the file is
+  /// still being read (layer names, which objects name as they are read).
+  void OnRollback(std::function<void()> undo) { rollbacks_.push_back(std::move(undo)); }
+  void Rollback();
 
   /// What a section reader has read from this file and not yet committed, one `T` per file,
   /// made empty on first use: fields read later in the same file look here too, so that a name
@@ -92,6 +96,7 @@ class ReadContext {
   GameObject* treeRoot_ = nullptr;
   std::vector<Deferred> deferred_;
   std::vector<std::function<void()>> commits_;
+  std::vector<std::function<void()>> rollbacks_;
   std::unordered_map<std::type_index, std::shared_ptr<void>> staged_;
   std::string error_;
 };

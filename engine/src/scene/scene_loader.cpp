@@ -174,7 +174,7 @@ bool LoadScene(World& world, std::string_view fileName, std::string_view text, s
   json file;
   try {
     file = json::parse(text);
-  } catch (const json::parse_error& e) {
+  } catch (const json::exception& e) {  // syntax, or a number beyond a double
     error = std::string(fileName) + ": syntax: " + e.what();
     return false;
   }

@@ -153,6 +153,8 @@ TEST_F(LoaderTest, ABadFileSaysWhereAndWhatAndLoadsNothing) {
     const char* error;
   } rows[] = {
       {"syntax", R"({"objects": [)", "yard.json: syntax: "},
+      {"number beyond a double", R"({"objects": [{"name": "A", "position": [1e999, 0, 0]}]})",
+       "yard.json: syntax: "},
       {"top level", R"([1, 2])", "yard.json: (top): expected an object"},
       {"unknown section", R"({"weather": {}})", "yard.json: weather: unknown section"},
       {"nameless object", R"({"objects": [{"tag": "A"}]})",

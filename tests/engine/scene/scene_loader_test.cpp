@@ -262,6 +262,7 @@ TEST_F(LoaderTest, MethodsAreCalledByNameWithCheckedArguments) {
   EXPECT_EQ(mover->label, "van");
   EXPECT_FALSE(type->FindMethod("Add")->invoke(*mover, {"four"}, callError));
   EXPECT_EQ(callError, "expected a whole number");
+  EXPECT_FALSE(type->FindMethod("Add")->invoke(*mover, {5000000000LL}, callError));
   EXPECT_FALSE(type->FindMethod("Add")->invoke(*mover, {}, callError));
   EXPECT_THAT(callError, HasSubstr("takes 1 argument"));
   EXPECT_EQ(type->FindField("speed")->write(*mover), nlohmann::json(3.0f));

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cmath>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -142,10 +145,17 @@ using MethodArgument = std::remove_cvref_t<A>;
 template <class A>
 bool ReadArgument(const nlohmann::json& json, A& value, std::string& error) {
   if constexpr (std::is_same_v<A, float>) {
-    if (!json.is_number()) return error = "expected a number", false;
-    value = json.get<float>();
+    const double wide = json.is_number() ? json.get<double>() : NAN;
+    if (!(std::abs(wide) <= std::numeric_limits<float>::max())) {
+      return error = "expected a number", false;
+    }
+    value = static_cast<float>(wide);
   } else if constexpr (std::is_same_v<A, int>) {
-    if (!json.is_number_integer()) return error = "expected a whole number", false;
+    const bool fits = json.is_number_integer() &&
+                      json.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+                      json.get<std::int64_t>() <= std::numeric_limits<int>::max() &&
+                      !(json.is_number_unsigned() && json.get<std::uint64_t>() > INT32_MAX);
+    if (!fits) return error = "expected a whole number", false;
     value = json.get<int>();
   } else if constexpr (std::is_same_v<A, bool>) {
     if (!json.is_boolean()) return error = "expected true or false", false;

@@ -36,11 +36,12 @@ bool ReadLayerNames(const nlohmann::json& value, ReadContext& context) {
   }
   PhysicsWorld& physics = context.world().physics();
   std::vector<std::string> previous;
+  previous.reserve(PhysicsWorld::kMaxLayers);
   for (int layer = 0; layer < PhysicsWorld::kMaxLayers; ++layer) {
     previous.push_back(physics.LayerName(layer));
   }
   context.OnRollback([&physics, previous] { physics.SetLayerNames(previous); });
-  physics.SetLayerNames(std::move(names));
+  physics.SetLayerNames(names);
   return true;
 }
 

@@ -40,7 +40,7 @@ bool ReadColor(const nlohmann::json& json, Color& value, ReadContext& context) {
 nlohmann::json WriteColor(const Color& value) {
   char text[10];
   const auto byte = [](float channel) {
-    return static_cast<unsigned>(std::clamp(channel, 0.0f, 1.0f) * 255.0f + 0.5f);
+    return static_cast<unsigned>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
   };
   std::snprintf(text, sizeof text, "#%02x%02x%02x%02x", byte(value.r), byte(value.g), byte(value.b),
                 byte(value.a));

@@ -35,7 +35,8 @@ class FieldSet {
  public:
   /// `member` may belong to `Owner` or to one of its bases.
   template <class M, class C>
-  requires std::is_base_of_v<C, Owner> FieldSet& Field(std::string name, M C::*member) {
+  requires std::is_base_of_v<C, Owner> FieldSet& Field(std::string name,  // NOLINT: it is moved
+                                                       M C::*member) {
     FieldInfo<Owner> info;
     info.name = std::move(name);
     info.read = [member](Owner& owner, const nlohmann::json& json, ReadContext& context) {

@@ -14,6 +14,8 @@
 
 #include "engine/core/world.h"
 #include "engine/scene/scene_loader.h"
+#include "engine/scene/type_registry.h"
+#include "game/game_types.h"
 #include "headless/console.h"
 #include "headless/frame_pacer.h"
 #include "headless/scene_commands.h"
@@ -108,6 +110,7 @@ int RunHeadless(const HeadlessOptions& options, std::istream& commands, std::ost
     return !world.application().quitRequested();
   });
   AddSceneCommands(console);
+  game::RegisterGameTypes(engine::TypeRegistry::Global());
   if (options.scene) {
     std::string error;
     if (!engine::LoadSceneFile(world, *options.scene, error)) {

@@ -101,15 +101,16 @@ std::string Call(engine::World& world, const std::string& path, const std::strin
 void AddSceneCommands(Console& console) {
   engine::World& world = console.world();
 
-  console.Register("teleport", {{"X", Console::kNumber}, {"Z", Console::kNumber}},
-                   "puts the object tagged Player at (X, its height, Z)",
-                   [&world](const Console::Arguments& args) {
-                     GameObject* player = world.scene().FindWithTag("Player");
-                     if (!player) return Console::Error("teleport: no active object is tagged Player");
-                     engine::Transform& transform = player->transform();
-                     transform.SetPosition({args.number(0), transform.position().y, args.number(1)});
-                     return std::string(Console::kOk);
-                   });
+  console.Register(
+      "teleport", {{"X", Console::kNumber}, {"Z", Console::kNumber}},
+      "puts the object tagged Player at (X, its height, Z)",
+      [&world](const Console::Arguments& args) {
+        GameObject* player = world.scene().FindWithTag("Player");
+        if (!player) return Console::Error("teleport: no active object is tagged Player");
+        engine::Transform& transform = player->transform();
+        transform.SetPosition({args.number(0), transform.position().y, args.number(1)});
+        return std::string(Console::kOk);
+      });
 
   console.Register("press", {{"PATH", Console::kText}},
                    "clicks the button at PATH (* for the first active one)",
@@ -123,30 +124,30 @@ void AddSceneCommands(Console& console) {
                      return answer == "true" ? std::string(Console::kOk) : answer;
                    });
 
-  console.Register(
-      "call",
-      {{"PATH", Console::kWord}, {"COMPONENT", Console::kWord}, {"METHOD", Console::kWord},
-       {"ARGS", Console::kRest}},
-      "calls a registered method and answers with its result",
-      [&world](const Console::Arguments& args) {
-        return Call(world, args.text(0), args.text(1), args.text(2), ArgumentsOf(args.text(3)));
-      });
-
-  console.Register("get", {{"PATH", Console::kWord}, {"COMPONENT", Console::kWord},
-                           {"FIELD", Console::kWord}},
-                   "a registered field's value, as JSON", [&world](const Console::Arguments& args) {
-                     std::string error;
-                     const ComponentTypeInfo* type = FindType(args.text(1), error);
-                     Component* component =
-                         type ? FindComponent(world, args.text(0), *type, error) : nullptr;
-                     if (!component) return Console::Error("get: " + error);
-                     const auto* field = type->FindField(args.text(2));
-                     if (!field) {
-                       return Console::Error("get: " + type->name() + " has no field '" +
-                                             args.text(2) + "'");
-                     }
-                     return Console::Dump(field->write(*component));
+  console.Register("call",
+                   {{"PATH", Console::kWord},
+                    {"COMPONENT", Console::kWord},
+                    {"METHOD", Console::kWord},
+                    {"ARGS", Console::kRest}},
+                   "calls a registered method and answers with its result",
+                   [&world](const Console::Arguments& args) {
+                     return Call(world, args.text(0), args.text(1), args.text(2),
+                                 ArgumentsOf(args.text(3)));
                    });
+
+  console.Register(
+      "get", {{"PATH", Console::kWord}, {"COMPONENT", Console::kWord}, {"FIELD", Console::kWord}},
+      "a registered field's value, as JSON", [&world](const Console::Arguments& args) {
+        std::string error;
+        const ComponentTypeInfo* type = FindType(args.text(1), error);
+        Component* component = type ? FindComponent(world, args.text(0), *type, error) : nullptr;
+        if (!component) return Console::Error("get: " + error);
+        const auto* field = type->FindField(args.text(2));
+        if (!field) {
+          return Console::Error("get: " + type->name() + " has no field '" + args.text(2) + "'");
+        }
+        return Console::Dump(field->write(*component));
+      });
 
   console.Register("objects", {{"PREFIX", Console::kRest}},
                    "every object whose path starts with PREFIX: path, active, position",

@@ -22,9 +22,9 @@ std::vector<std::string> Play(const std::string& commands) {
   std::istringstream in(commands);
   std::ostringstream out;
   std::vector<std::string> log;
-  const int exitCode = RunHeadless(options, in, out, [&log](engine::Log::Level, std::string_view text) {
-    log.emplace_back(text);
-  });
+  const int exitCode =
+      RunHeadless(options, in, out,
+                  [&log](engine::Log::Level, std::string_view text) { log.emplace_back(text); });
   EXPECT_EQ(exitCode, 0);
   std::vector<std::string> answers;
   std::istringstream lines(out.str());

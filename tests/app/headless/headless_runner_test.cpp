@@ -199,3 +199,23 @@ TEST(HeadlessRunner, PlaysASceneFileAndEndsWithExitCodeTwoOnABrokenOne) {
 
 }  // namespace
 }  // namespace app
+
+namespace app {
+namespace {
+
+TEST(HeadlessRunner, SceneFilesMayUseTheGamesComponentsAndTheirSavesLast) {
+  ScratchFolder folder;
+  HeadlessOptions options;
+  options.headless = true;
+  options.save = folder.path() / "save.db";
+  options.scene = folder.Write("wallet.json", R"({"objects": [{"name": "Core", "components": [
+      {"type": "Wallet"}]}]})");
+  Outcome first = RunGame(options, "call * Wallet GetMoney\ncall * Wallet AddMoney 5.5\n");
+  EXPECT_EQ(first.exitCode, 0);
+  EXPECT_THAT(first.answers, ElementsAre("20.0", "ok")) << "a fresh save starts with 20 coins";
+  Outcome second = RunGame(options, "call * Wallet GetMoney\n");
+  EXPECT_THAT(second.answers, ElementsAre("25.5"));
+}
+
+}  // namespace
+}  // namespace app

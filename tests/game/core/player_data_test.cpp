@@ -1,0 +1,71 @@
+#include "game/core/player_data.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/core/world.h"
+#include "game/core/saved_keys.h"
+
+namespace game {
+namespace {
+
+engine::WorldOptions Quiet() {
+  engine::WorldOptions options;
+  options.logSink = [](engine::Log::Level, std::string_view) {};
+  return options;
+}
+
+struct PlayerDataTest : ::testing::Test {
+  PlayerData& Make() {
+    PlayerData* made = nullptr;
+    world.scene().Load([&](engine::Scene& scene) {
+      engine::GameObject& object = scene.CreateObject("Level");
+      label = &object.AddComponent<engine::TextLabel>();
+      made = &object.AddComponent<PlayerData>();
+      made->levelDisplayText = label;
+      made->PlayerLevelEvent.Subscribe([this](int level) { levels.push_back(level); });
+    });
+    return *made;
+  }
+
+  engine::World world{Quiet()};
+  engine::TextLabel* label = nullptr;
+  std::vector<int> levels;
+};
+
+TEST_F(PlayerDataTest, AFreshGameShowsLevelOneAndAnnouncesZero) {
+  PlayerData& data = Make();
+  EXPECT_EQ(data.GetLevel(), 0);
+  EXPECT_EQ(label->text, "Level 1");
+  EXPECT_EQ(levels, (std::vector<int>{0}));
+  EXPECT_FALSE(Has(world.prefs(), SavedKeys::PlayerLevel));
+}
+
+TEST_F(PlayerDataTest, EachLevelIsSavedShownAndAnnouncedZeroBased) {
+  PlayerData& data = Make();
+  data.AddLevel();
+  EXPECT_EQ(label->text, "Level 2");
+  EXPECT_EQ(Load(world.prefs(), SavedKeys::PlayerLevel), 1);
+  EXPECT_EQ(levels, (std::vector<int>{0, 1}));
+}
+
+TEST_F(PlayerDataTest, LoadsTheSavedLevelWhenEnabled) {
+  Save(world.prefs(), SavedKeys::PlayerLevel, 4);
+  PlayerData& data = Make();
+  EXPECT_EQ(data.GetLevel(), 4);
+  EXPECT_EQ(label->text, "Level 5");
+  data.AddLevel();
+  EXPECT_EQ(Load(world.prefs(), SavedKeys::PlayerLevel), 5);
+}
+
+TEST_F(PlayerDataTest, TheHighestLevelNeitherWrapsNorOverflowsItsLabel) {
+  Save(world.prefs(), SavedKeys::PlayerLevel, 2147483647);
+  PlayerData& data = Make();
+  EXPECT_EQ(label->text, "Level 2147483648");
+  data.AddLevel();
+  EXPECT_EQ(data.GetLevel(), 2147483647);
+}
+
+}  // namespace
+}  // namespace game

@@ -18,6 +18,7 @@
 #include "game/game_types.h"
 #include "headless/console.h"
 #include "headless/frame_pacer.h"
+#include "headless/game_commands.h"
 #include "headless/scene_commands.h"
 #include "native/sqlite_preference_backend.h"
 
@@ -66,9 +67,19 @@ std::unique_ptr<engine::PreferenceBackend> OpenSave(const HeadlessOptions& optio
 
 }  // namespace
 
-void LoadGame(engine::World&, Console&) {
-  // The game's yard scene is loaded here, and its commands (walkto, press, ...) registered on
-  // the console, once the game exists. Until then the world stays empty.
+std::filesystem::path GameScenePath() {
+  // An installed game keeps its assets beside it; a build plays the source tree's.
+  if (const char* assets = std::getenv("BINWRIGHT_ASSETS"); assets && *assets) {
+    return std::filesystem::path(assets) / "scenes" / "yard.json";
+  }
+  return std::filesystem::path(BINWRIGHT_ASSETS) / "scenes" / "yard.json";
+}
+
+bool LoadGame(engine::World& world, Console&) {
+  std::string error;
+  if (engine::LoadSceneFile(world, GameScenePath(), error)) return true;
+  world.log().Error("the yard cannot be played: " + error);
+  return false;
 }
 
 int RunHeadless(const HeadlessOptions& options, std::istream& commands, std::ostream& answers,
@@ -110,6 +121,7 @@ int RunHeadless(const HeadlessOptions& options, std::istream& commands, std::ost
     return !world.application().quitRequested();
   });
   AddSceneCommands(console);
+  AddGameCommands(console);
   game::RegisterGameTypes(engine::TypeRegistry::Global());
   if (options.scene) {
     std::string error;
@@ -117,8 +129,8 @@ int RunHeadless(const HeadlessOptions& options, std::istream& commands, std::ost
       world.log().Error("the scene cannot be played: " + error);
       return kUsageExitCode;
     }
-  } else if (loadGame) {
-    loadGame(world, console);
+  } else if (loadGame && !loadGame(world, console)) {
+    return kUsageExitCode;
   }
 
   const auto answer = [&](std::string_view line) -> std::optional<std::string> {

@@ -14,11 +14,12 @@ namespace app {
 
 class Console;
 
-/// Builds the game into a fresh world and adds its console commands.
-using GameLoader = std::function<void(engine::World& world, Console& console)>;
+/// Builds the game into a fresh world; false (with a log line) when it cannot.
+using GameLoader = std::function<bool(engine::World& world, Console& console)>;
 
-/// The game as it ships: the one place where its scene is loaded and its commands registered.
-void LoadGame(engine::World& world, Console& console);
+/// The game as it ships: loads the yard, assets/scenes/yard.json (or $BINWRIGHT_ASSETS/scenes).
+bool LoadGame(engine::World& world, Console& console);
+std::filesystem::path GameScenePath();
 
 /// Exit code for a bad command line, or a script or scene that cannot be read.
 constexpr int kUsageExitCode = 2;

@@ -40,9 +40,13 @@ std::string ReadAll(const std::filesystem::path& file) {
 }
 
 /// Runs binwright with `arguments` (already quoted where needed), `input` on standard input and
-/// `environment` ("NAME=value ...", quoted) in front.
-Process Binwright(const ScratchFolder& folder, const std::string& arguments,
-                  const std::string& input = "", const std::string& environment = "") {
+/// `environment` ("NAME=value ...", quoted) in front. It plays an empty scene unless the
+/// arguments name one: these tests are about the runner, not the yard.
+Process Binwright(const ScratchFolder& folder, std::string arguments, const std::string& input = "",
+                  const std::string& environment = "") {
+  if (arguments.find("--scene") == std::string::npos) {
+    arguments += " --scene " + Quote(folder.Write("empty.json", "{}").string());
+  }
   const std::filesystem::path in = folder.Write("stdin.txt", input);
   const std::filesystem::path out = folder.path() / "stdout.txt";
   const std::filesystem::path err = folder.path() / "stderr.txt";
@@ -156,6 +160,19 @@ TEST(Binwright, TheDefaultSaveIsInTheUsersDataFolder) {
       Binwright(folder, "--headless", "prefs\n", "-u XDG_DATA_HOME HOME=" + Quote(home));
   EXPECT_EQ(fallback.exitCode, 0) << fallback.err;
   EXPECT_TRUE(std::filesystem::exists(home / ".local" / "share" / "binwright" / "save.db"));
+}
+
+TEST(Binwright, TheYardStartsFromAFreshSaveWithTwentyCoinsAtLevelOne) {
+  ScratchFolder folder;
+  const std::filesystem::path script = folder.Write("fresh.txt", "state\nprefs\n");
+  const Process run = Binwright(folder,
+                                "--headless --fresh --scene " + Quote(BINWRIGHT_YARD) +
+                                    " --save " + Quote((folder.path() / "save.db").string()) +
+                                    " --script " + Quote(script.string()),
+                                "");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  ASSERT_EQ(run.out.size(), 2u) << run.err;
+  EXPECT_THAT(run.out[0], HasSubstr(R"("money":20.0,"lifetime":0.0,"moneyText":"20","level":0,"levelText":"Level 1")"));
 }
 
 }  // namespace

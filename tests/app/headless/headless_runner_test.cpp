@@ -32,8 +32,11 @@ struct Outcome {
   }
 };
 
+/// These tests run the runner on an empty world; the yard has its own tests.
+bool EmptyWorld(engine::World&, Console&) { return true; }
+
 Outcome RunGame(const HeadlessOptions& options, const std::string& input,
-                const GameLoader& loadGame = LoadGame) {
+                const GameLoader& loadGame = EmptyWorld) {
   Outcome outcome;
   std::istringstream commands(input);
   std::ostringstream answers;
@@ -114,6 +117,7 @@ TEST(HeadlessRunner, TheGameAskingToQuitEndsTheRunAfterThatFrame) {
   options.seconds = 10.0f;
   const Outcome outcome = RunGame(options, "state\n", [&updates](engine::World& world, Console&) {
     world.scene().CreateObject("Menu").AddComponent<Quitter>(updates);
+    return true;
   });
   EXPECT_EQ(outcome.exitCode, 0);
   EXPECT_EQ(updates, 3);
@@ -137,8 +141,9 @@ TEST(HeadlessRunner, AScriptThatCannotBeReadEndsTheRunWithExitCodeTwoBeforeTheSa
 }
 
 /// A stand-in game that counts its launches in the save.
-void CountLaunch(engine::World& world, Console&) {
+bool CountLaunch(engine::World& world, Console&) {
   world.prefs().SetInt("_launches", world.prefs().GetInt("_launches") + 1);
+  return true;
 }
 
 TEST(HeadlessRunner, TheSaveIsKeptBetweenRunsAndFreshStartsItOver) {

@@ -8,6 +8,12 @@
 #include "game/core/system_manager.h"
 #include "game/core/user_data_ui.h"
 #include "game/core/wallet.h"
+#include "game/player/audio_manager.h"
+#include "game/player/camera_script.h"
+#include "game/player/character_animator.h"
+#include "game/player/character_mechanics.h"
+#include "game/player/compass_controller.h"
+#include "game/player/compass_manager.h"
 
 namespace game {
 
@@ -19,6 +25,12 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
   UserDataUI::Register(registry);
   ProductsDatabase::Register(registry);
   SystemManager::Register(registry);
+  CharacterMechanics::Register(registry);
+  CharacterAnimator::Register(registry);
+  CameraScript::Register(registry);
+  CompassController::Register(registry);
+  CompassManager::Register(registry);
+  AudioManager::Register(registry);
 }
 
 }  // namespace game

@@ -1,7 +1,6 @@
 #include "headless/game_commands.h"
 
 #include <cmath>
-
 #include <glm/geometric.hpp>
 
 #include "engine/core/world.h"
@@ -21,7 +20,8 @@ constexpr float kWalkSeconds = 20.0f;
 /// Close enough to count as there.
 constexpr float kArrivedDistance = 0.3f;
 
-nlohmann::ordered_json Rounded(float value) { return std::round(value * 1000.0f) / 1000.0f; }
+/// To the millimetre: a float position carries noise below that.
+nlohmann::ordered_json Rounded(float value) { return std::round(double{value} * 1000.0) / 1000.0; }
 
 nlohmann::ordered_json Where(const engine::GameObject& player) {
   const glm::vec3 p = player.transform().position();

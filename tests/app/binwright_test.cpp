@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -164,15 +165,22 @@ TEST(Binwright, TheDefaultSaveIsInTheUsersDataFolder) {
 
 TEST(Binwright, TheYardStartsFromAFreshSaveWithTwentyCoinsAtLevelOne) {
   ScratchFolder folder;
-  const std::filesystem::path script = folder.Write("fresh.txt", "state\nprefs\n");
+  const std::filesystem::path script =
+      folder.Write("fresh.txt", "state\nstick 0 1\nwait 1\nstate\nwalkto 3 -2\n");
   const Process run = Binwright(folder,
-                                "--headless --fresh --scene " + Quote(BINWRIGHT_YARD) +
-                                    " --save " + Quote((folder.path() / "save.db").string()) +
-                                    " --script " + Quote(script.string()),
+                                "--headless --fresh --scene " + Quote(BINWRIGHT_YARD) + " --save " +
+                                    Quote((folder.path() / "save.db").string()) + " --script " +
+                                    Quote(script.string()),
                                 "");
   EXPECT_EQ(run.exitCode, 0) << run.err;
-  ASSERT_EQ(run.out.size(), 2u) << run.err;
-  EXPECT_THAT(run.out[0], HasSubstr(R"("money":20.0,"lifetime":0.0,"moneyText":"20","level":0,"levelText":"Level 1")"));
+  ASSERT_EQ(run.out.size(), 5u) << run.err;
+  EXPECT_THAT(run.out[0], HasSubstr(R"("money":20.0,"lifetime":0.0,"moneyText":"20","level":0,)"
+                                    R"("levelText":"Level 1","player":{"x":0.0,"y":0.0,"z":0.0,)"));
+  const auto moved = nlohmann::json::parse(run.out[3])["player"];
+  EXPECT_NEAR(moved["z"].get<double>(), 4.0, 0.1) << "a second of full stick along +z";
+  EXPECT_NEAR(moved["x"].get<double>(), 0.0, 0.01);
+  const auto stopped = nlohmann::json::parse(run.out[4]);
+  EXPECT_TRUE(stopped["reached"].get<bool>()) << run.out[4];
 }
 
 }  // namespace

@@ -1,0 +1,41 @@
+#include "game/player/compass_controller.h"
+
+#include <glm/geometric.hpp>
+#include <utility>
+
+#include "engine/scene/rotation.h"
+#include "engine/scene/transform.h"
+#include "engine/scene/type_registry.h"
+#include "game/core/components_manager.h"
+#include "game/player/compass_manager.h"
+
+namespace game {
+
+void CompassController::Register(engine::TypeRegistry& registry) {
+  registry.Add<CompassController>("CompassController")
+      .Field("parentTransform", &CompassController::parentTransform);
+}
+
+void CompassController::Start() {
+  // Every carrier starts at the beginning of the chain.
+  if (CompassManager* points = ComponentsManager::CompassManager()) {
+    _targetTransform = points->GarbagePoint;
+  }
+}
+
+void CompassController::SetTarget(engine::Ref<engine::GameObject> target) {
+  _targetTransform = std::move(target);
+}
+
+void CompassController::Update() {
+  engine::GameObject* target = _targetTransform.get();
+  if (!target) return;
+  const engine::GameObject* pivot = parentTransform.get();
+  const glm::vec3 from = pivot ? pivot->transform().position() : transform().position();
+  const glm::vec3 toward = target->transform().position() - from;
+  // Standing on the target gives no direction; keep the last one rather than snap to +z.
+  if (!(glm::length(toward) > 0.0f)) return;
+  transform().SetRotation(engine::LookRotation(toward));
+}
+
+}  // namespace game

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/core/ref.h"
+#include "engine/scene/component.h"
+#include "engine/scene/game_object.h"
+
+namespace engine {
+class TypeRegistry;
+}
+
+namespace game {
+
+/// The arrow a carrier wears: it turns toward the next place to go.
+class CompassController : public engine::Component {
+ public:
+  static void Register(engine::TypeRegistry& registry);
+
+  void Start() override;
+  void Update() override;
+
+  void SetTarget(engine::Ref<engine::GameObject> target);
+
+  /// The point the arrow turns around; the arrow itself when unset.
+  engine::Ref<engine::GameObject> parentTransform;
+  engine::Ref<engine::GameObject> _targetTransform;
+};
+
+}  // namespace game

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/world.h"
+#include "support/quiet_world.h"
 
 namespace engine {
 namespace {
@@ -11,11 +12,7 @@ namespace {
 using ::testing::DoubleNear;
 using ::testing::ElementsAre;
 
-WorldOptions Quiet() {
-  WorldOptions options;
-  options.logSink = [](Log::Level, std::string_view) {};
-  return options;
-}
+using binwright::testing::QuietWorld;
 
 /// Owns routines that note the game time at each step.
 class Waiter : public Component {
@@ -40,7 +37,7 @@ class Waiter : public Component {
 };
 
 struct Fixture {
-  World world{Quiet()};
+  World world{QuietWorld()};
   Waiter* waiter = nullptr;
   Fixture() {
     world.scene().Load(

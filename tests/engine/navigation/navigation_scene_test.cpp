@@ -4,20 +4,17 @@
 #include "engine/core/world.h"
 #include "engine/navigation/nav_mesh_agent.h"
 #include "engine/scene/scene_loader.h"
+#include "support/quiet_world.h"
 
 namespace engine {
 namespace {
 
 using ::testing::HasSubstr;
 
-WorldOptions Quiet() {
-  WorldOptions options;
-  options.logSink = [](Log::Level, std::string_view) {};
-  return options;
-}
+using binwright::testing::QuietWorld;
 
 TEST(NavigationScene, SceneFilesSetTheGridAndTheAgents) {
-  World world(Quiet());
+  World world(QuietWorld());
   std::string error;
   ASSERT_TRUE(LoadScene(world, "yard.json", R"({
     "navigation": {"min": [-10, -10], "max": [10, 10], "cellSize": 0.25, "agentRadius": 0.3,
@@ -58,7 +55,7 @@ TEST(NavigationScene, BadNavigationSectionsFailTheLoad) {
       {R"({"navigation": {"radius": 1}})", "navigation.radius: unknown key"},
   };
   for (const Case& c : cases) {
-    World world(Quiet());
+    World world(QuietWorld());
     std::string error;
     EXPECT_FALSE(LoadScene(world, "yard.json", c.scene, error)) << c.scene;
     EXPECT_THAT(error, HasSubstr(c.message)) << c.scene;

@@ -5,15 +5,12 @@
 #include "engine/core/world.h"
 #include "game/core/products_database.h"
 #include "game/core/wallet.h"
+#include "support/quiet_world.h"
 
 namespace game {
 namespace {
 
-engine::WorldOptions Quiet() {
-  engine::WorldOptions options;
-  options.logSink = [](engine::Log::Level, std::string_view) {};
-  return options;
-}
+using binwright::testing::QuietWorld;
 
 template <class T>
 T& Place(engine::World& world, const char* name) {
@@ -21,7 +18,7 @@ T& Place(engine::World& world, const char* name) {
 }
 
 TEST(ComponentsManager, FindsTheComponentOnFirstUseAndKeepsItCached) {
-  engine::World world(Quiet());
+  engine::World world(QuietWorld());
   EXPECT_EQ(ComponentsManager::PlayerWallet(), nullptr) << "none yet";
   Wallet& first = Place<Wallet>(world, "First");
   EXPECT_EQ(ComponentsManager::PlayerWallet(), &first) << "a miss is searched again";
@@ -31,7 +28,7 @@ TEST(ComponentsManager, FindsTheComponentOnFirstUseAndKeepsItCached) {
 }
 
 TEST(ComponentsManager, SearchesAgainOnceTheCachedComponentIsDestroyed) {
-  engine::World world(Quiet());
+  engine::World world(QuietWorld());
   Wallet& first = Place<Wallet>(world, "First");
   ASSERT_EQ(ComponentsManager::PlayerWallet(), &first);
   Wallet& second = Place<Wallet>(world, "Second");
@@ -41,7 +38,7 @@ TEST(ComponentsManager, SearchesAgainOnceTheCachedComponentIsDestroyed) {
 }
 
 TEST(ComponentsManager, SlotsAreIndependent) {
-  engine::World world(Quiet());
+  engine::World world(QuietWorld());
   ProductsDatabase& catalogue = Place<ProductsDatabase>(world, "Products");
   Wallet& wallet = Place<Wallet>(world, "Wallet");
   EXPECT_EQ(ComponentsManager::ProductsDatabase(), &catalogue);
@@ -51,11 +48,11 @@ TEST(ComponentsManager, SlotsAreIndependent) {
 TEST(ComponentsManager, ANewWorldForgetsThePreviousWorldsComponents) {
   Wallet* old = nullptr;
   {
-    engine::World first(Quiet());
+    engine::World first(QuietWorld());
     old = &Place<Wallet>(first, "Wallet");
     ASSERT_EQ(ComponentsManager::PlayerWallet(), old);
   }
-  engine::World second(Quiet());
+  engine::World second(QuietWorld());
   EXPECT_EQ(ComponentsManager::PlayerWallet(), nullptr);
   Wallet& fresh = Place<Wallet>(second, "Wallet");
   EXPECT_EQ(ComponentsManager::PlayerWallet(), &fresh);

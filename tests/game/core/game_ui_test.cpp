@@ -6,15 +6,12 @@
 #include "game/core/saved_keys.h"
 #include "game/core/user_data_ui.h"
 #include "game/core/wallet.h"
+#include "support/quiet_world.h"
 
 namespace game {
 namespace {
 
-engine::WorldOptions Quiet() {
-  engine::WorldOptions options;
-  options.logSink = [](engine::Log::Level, std::string_view) {};
-  return options;
-}
+using binwright::testing::QuietWorld;
 
 struct GameUITest : ::testing::Test {
   void Build() {
@@ -34,7 +31,7 @@ struct GameUITest : ::testing::Test {
     });
   }
 
-  engine::World world{Quiet()};
+  engine::World world{QuietWorld()};
   Wallet* wallet = nullptr;
   GameUI* ui = nullptr;
   UserDataUI* whole = nullptr;

@@ -6,15 +6,12 @@
 
 #include "engine/core/world.h"
 #include "game/core/saved_keys.h"
+#include "support/quiet_world.h"
 
 namespace game {
 namespace {
 
-engine::WorldOptions Quiet() {
-  engine::WorldOptions options;
-  options.logSink = [](engine::Log::Level, std::string_view) {};
-  return options;
-}
+using binwright::testing::QuietWorld;
 
 struct PlayerDataTest : ::testing::Test {
   PlayerData& Make() {
@@ -29,7 +26,7 @@ struct PlayerDataTest : ::testing::Test {
     return *made;
   }
 
-  engine::World world{Quiet()};
+  engine::World world{QuietWorld()};
   engine::TextLabel* label = nullptr;
   std::vector<int> levels;
 };

@@ -3,18 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/world.h"
+#include "support/quiet_world.h"
 
 namespace game {
 namespace {
 
-engine::WorldOptions Quiet() {
-  engine::WorldOptions options;
-  options.logSink = [](engine::Log::Level, std::string_view) {};
-  return options;
-}
+using binwright::testing::QuietWorld;
 
 TEST(ProductsDatabase, LooksProductsUpByIdAndTheFirstEntryWins) {
-  engine::World world(Quiet());
+  engine::World world(QuietWorld());
   engine::GameObject& paper = world.scene().CreateTemplate("PaperProduct");
   engine::GameObject& duplicate = world.scene().CreateTemplate("Duplicate");
   engine::GameObject& metal = world.scene().CreateTemplate("MetalProduct");

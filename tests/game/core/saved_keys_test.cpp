@@ -6,15 +6,12 @@
 #include <string>
 
 #include "engine/core/world.h"
+#include "support/quiet_world.h"
 
 namespace game {
 namespace {
 
-engine::WorldOptions Quiet() {
-  engine::WorldOptions options;
-  options.logSink = [](engine::Log::Level, std::string_view) {};
-  return options;
-}
+using binwright::testing::QuietWorld;
 
 TEST(SavedKeys, EveryKeyIsListedOnceAndFixedKeysNeverCollideWithAFamily) {
   std::set<std::string_view> names;
@@ -54,7 +51,7 @@ TEST(SavedKeys, KeysAreSpelledAsTheSaveFormatHasThem) {
 }
 
 TEST(SavedKeys, TypedAccessReadsWhatWasWrittenAndDefaultsWhenAbsent) {
-  engine::World world(Quiet());
+  engine::World world(QuietWorld());
   engine::PreferenceStore& store = world.prefs();
   EXPECT_EQ(Load(store, SavedKeys::PlayerLevel), 0);
   EXPECT_EQ(Load(store, SavedKeys::PlayerMoney), 0.0f);
@@ -65,7 +62,7 @@ TEST(SavedKeys, TypedAccessReadsWhatWasWrittenAndDefaultsWhenAbsent) {
 }
 
 TEST(SavedKeys, AnUnfinishedTutorialWipesEverythingAFinishedOneKeepsEverything) {
-  engine::World world(Quiet());
+  engine::World world(QuietWorld());
   engine::PreferenceStore& store = world.prefs();
   Save(store, SavedKeys::PlayerMoney, 300.0f);
   store.SetInt(SavedKeys::Machines.Of(0), 1);

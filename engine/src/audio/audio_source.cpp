@@ -29,29 +29,24 @@ void AudioSource::OnDisable() { Stop(); }
 void AudioSource::Play() {
   if (!enabled() || !gameObject().activeInHierarchy()) return;
   if (!Resolve()) return;
-  playback_.playing = true;
-  playback_.start = world().time().time();
-  ++playback_.plays;
+  playback_.Start(world().time().time());
 }
 
-void AudioSource::Stop() { playback_.playing = false; }
+void AudioSource::Stop() { playback_.Stop(); }
 
 bool AudioSource::isPlaying() const {
-  if (!playback_.playing || !clip_.clip) return false;
-  return looping() || Elapsed() < clip_.clip->length;
+  return clip_.clip && playback_.Playing(world().time().time(), Length(), looping());
 }
 
 float AudioSource::time() const {
-  if (!isPlaying()) return 0.0f;
-  const double elapsed = Elapsed();
-  const double length = clip_.clip->length;
-  return static_cast<float>(length > 0.0 ? std::fmod(elapsed, length) : 0.0);
+  if (!clip_.clip) return 0.0f;
+  return static_cast<float>(playback_.Position(world().time().time(), Length(), looping()));
 }
 
 void AudioSource::SetClip(ClipRef clip) {
   clip_ = std::move(clip);
-  playback_.playing = false;
-  playback_.unknownLogged = false;
+  playback_.Stop();
+  logged_.unknownClip = false;
 }
 
 bool AudioSource::looping() const { return loop_ || (clip_.clip && clip_.clip->loop); }
@@ -66,14 +61,14 @@ bool AudioSource::Resolve() {
   if (clip_.name.empty()) return false;
   clip_.clip = world().audio().Find(clip_.name);
   if (clip_.clip) return true;
-  if (!playback_.unknownLogged) {
-    playback_.unknownLogged = true;
+  if (!logged_.unknownClip) {
+    logged_.unknownClip = true;
     world().log().Warning("AudioSource \"" + gameObject().path() + "\": no audio clip is named \"" +
                           clip_.name + "\"; nothing plays");
   }
   return false;
 }
 
-double AudioSource::Elapsed() const { return world().time().time() - playback_.start; }
+double AudioSource::Length() const { return clip_.clip ? clip_.clip->length : 0.0; }
 
 }  // namespace engine

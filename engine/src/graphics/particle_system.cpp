@@ -31,24 +31,18 @@ void ParticleSystem::OnDisable() { Stop(); }
 
 void ParticleSystem::Play() {
   if (!enabled() || !gameObject().activeInHierarchy()) return;
-  playback_.playing = true;
-  playback_.start = world().time().time();
-  ++playback_.plays;
+  playback_.Start(world().time().time());
 }
 
-void ParticleSystem::Stop() { playback_.playing = false; }
+void ParticleSystem::Stop() { playback_.Stop(); }
 
 bool ParticleSystem::isPlaying() const {
-  return playback_.playing && (loop || Elapsed() < Duration());
+  return playback_.Playing(world().time().time(), Duration(), loop);
 }
 
 float ParticleSystem::time() const {
-  if (!isPlaying()) return 0.0f;
-  const double length = Duration();
-  return static_cast<float>(length > 0.0 ? std::fmod(Elapsed(), length) : 0.0);
+  return static_cast<float>(playback_.Position(world().time().time(), Duration(), loop));
 }
-
-double ParticleSystem::Elapsed() const { return world().time().time() - playback_.start; }
 
 double ParticleSystem::Duration() const {
   // Also turns NaN, which code could set, into 0.

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/core/playback_clock.h"
 #include "engine/scene/component.h"
 
 namespace engine {
@@ -32,7 +33,7 @@ class AudioSource : public Component {
   float time() const;
   /// Counts every `Play` that started the clip: a front end that saw a smaller count last time
   /// starts the sound again, even when the source never looked stopped in between.
-  std::uint64_t playCount() const { return playback_.plays; }
+  std::uint64_t playCount() const { return playback_.plays(); }
 
   const ClipRef& clip() const { return clip_; }
   /// Stops what is playing: the next `Play` plays the new clip.
@@ -49,25 +50,23 @@ class AudioSource : public Component {
   void SetPlayOnAwake(bool play) { playOnAwake_ = play; }
 
  private:
-  // What is playing: a copy made by `Instantiate` starts silent.
-  struct Playback {
-    Playback() = default;
-    Playback(const Playback&) {}
-    Playback& operator=(const Playback&) = delete;
-    bool playing = false;
-    double start = 0.0;  // game time of the last Play
-    std::uint64_t plays = 0;
-    bool unknownLogged = false;
+  // Logged once per clip given; a copy made by `Instantiate` may log again.
+  struct LoggedOnce {
+    LoggedOnce() = default;
+    LoggedOnce(const LoggedOnce&) {}
+    LoggedOnce& operator=(const LoggedOnce&) = delete;
+    bool unknownClip = false;
   };
 
   bool Resolve();
-  double Elapsed() const;
+  double Length() const;
 
   ClipRef clip_;
   bool loop_ = false;
   float volume_ = 1.0f;
   bool playOnAwake_ = false;
-  Playback playback_;
+  PlaybackClock playback_;
+  LoggedOnce logged_;
 };
 
 }  // namespace engine

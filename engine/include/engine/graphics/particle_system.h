@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/core/color.h"
+#include "engine/core/playback_clock.h"
 #include "engine/scene/component.h"
 
 namespace engine {
@@ -26,7 +27,7 @@ class ParticleSystem : public Component {
   /// Seconds since `Play` (wrapped by `duration` when looping); 0 when not playing.
   float time() const;
   /// Counts every `Play` that started the system, for a front end that looks once a frame.
-  std::uint64_t playCount() const { return playback_.plays; }
+  std::uint64_t playCount() const { return playback_.plays(); }
 
   // Read from the scene file; the front end uses all but the first three only for looks, and
   // reads negative values as 0.
@@ -45,20 +46,9 @@ class ParticleSystem : public Component {
   Color color;
 
  private:
-  // What is playing: a copy made by `Instantiate` starts stopped.
-  struct Playback {
-    Playback() = default;
-    Playback(const Playback&) {}
-    Playback& operator=(const Playback&) = delete;
-    bool playing = false;
-    double start = 0.0;  // game time of the last Play
-    std::uint64_t plays = 0;
-  };
-
-  double Elapsed() const;
   double Duration() const;
 
-  Playback playback_;
+  PlaybackClock playback_;
 };
 
 }  // namespace engine

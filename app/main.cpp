@@ -3,26 +3,25 @@
 #include <string_view>
 #include <vector>
 
-#include "headless/headless_options.h"
+#include "desktop/desktop_runner.h"
 #include "headless/headless_runner.h"
+#include "run_options.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string_view> arguments(argv + 1, argv + argc);
-  const app::ParsedOptions parsed = app::ParseHeadlessOptions(arguments);
+  const app::ParsedOptions parsed = app::ParseRunOptions(arguments);
   switch (parsed.action) {
     case app::ParsedOptions::Action::kHelp:
-      std::cout << app::HeadlessUsage();
+      std::cout << app::RunUsage();
       return 0;
     case app::ParsedOptions::Action::kUsageError:
-      std::cerr << "binwright: " << parsed.error << "\n" << app::HeadlessUsage();
+      std::cerr << "binwright: " << parsed.error << "\n" << app::RunUsage();
       return app::kUsageExitCode;
     case app::ParsedOptions::Action::kRun:
       break;
   }
-  if (!parsed.options.headless) {
-    std::cerr << "binwright: the desktop window is not built yet; running headless\n";
-  }
   try {
+    if (!parsed.options.headless) return app::RunDesktop(parsed.options);
     return app::RunHeadless(parsed.options, std::cin, std::cout);
   } catch (const std::exception& failure) {
     // The world has flushed the save on its way out; say why the run stopped.

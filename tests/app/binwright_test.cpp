@@ -2,15 +2,12 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/run_process.h"
 #include "app/scratch_folder.h"
 #include "engine/core/log.h"
 #include "native/sqlite_preference_backend.h"
@@ -21,24 +18,10 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using testing::Process;
+using testing::Quote;
+using testing::RunProcess;
 using testing::ScratchFolder;
-
-struct Process {
-  int exitCode = -1;
-  std::vector<std::string> out;
-  std::string err;
-};
-
-std::string Quote(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-std::string ReadAll(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 /// Runs binwright with `arguments` (already quoted where needed), `input` on standard input and
 /// `environment` ("NAME=value ...", quoted) in front. It plays an empty scene unless the
@@ -48,19 +31,8 @@ Process Binwright(const ScratchFolder& folder, std::string arguments, const std:
   if (arguments.find("--scene") == std::string::npos) {
     arguments += " --scene " + Quote(folder.Write("empty.json", "{}").string());
   }
-  const std::filesystem::path in = folder.Write("stdin.txt", input);
-  const std::filesystem::path out = folder.path() / "stdout.txt";
-  const std::filesystem::path err = folder.path() / "stderr.txt";
-  const std::string command = "env " + environment + " " + Quote(BINWRIGHT_EXECUTABLE) + " " +
-                              arguments + " < " + Quote(in) + " > " + Quote(out) + " 2> " +
-                              Quote(err);
-  const int status = std::system(command.c_str());
-  Process process;
-  process.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::istringstream lines(ReadAll(out));
-  for (std::string line; std::getline(lines, line);) process.out.push_back(line);
-  process.err = ReadAll(err);
-  return process;
+  return RunProcess(
+      folder, "env " + environment + " " + Quote(BINWRIGHT_EXECUTABLE) + " " + arguments, input);
 }
 
 TEST(Binwright, AnswersTheScriptAndStandardInputOnStdoutAndLogsOnStderr) {
@@ -91,6 +63,8 @@ TEST(Binwright, BadCommandLinesExitWithCodeTwoAndTheUsage) {
       {"--headless --seconds nan", "--seconds takes simulated seconds"},
       {"--headless --warp", "unknown option '--warp'"},
       {"--headless --memory --save x.db", "cannot be used together"},
+      {"--headless --screenshot a.png", "cannot be used with --headless"},
+      {"--size 540", "--size takes WIDTHxHEIGHT"},
   };
   for (const auto& [arguments, reason] : cases) {
     SCOPED_TRACE(arguments);
@@ -98,7 +72,7 @@ TEST(Binwright, BadCommandLinesExitWithCodeTwoAndTheUsage) {
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_THAT(run.out, IsEmpty());
     EXPECT_THAT(run.err, HasSubstr(reason));
-    EXPECT_THAT(run.err, HasSubstr("usage: binwright --headless"));
+    EXPECT_THAT(run.err, HasSubstr("usage: binwright [--size WxH]"));
   }
 }
 
@@ -112,11 +86,13 @@ TEST(Binwright, AMissingScriptExitsWithCodeTwoAndSaysWhich) {
   EXPECT_THAT(run.err, HasSubstr("cannot read the script '" + missing + "'"));
 }
 
-TEST(Binwright, WithoutHeadlessItSaysThereIsNoWindowYetAndRunsHeadless) {
+TEST(Binwright, WithoutADisplayAWindowRunSaysSoAndPlaysHeadless) {
   ScratchFolder folder;
-  const Process run = Binwright(folder, "--memory", "frames 1\nstate\n");
+  const Process run =
+      Binwright(folder, "--memory", "frames 1\nstate\n", "-u DISPLAY -u WAYLAND_DISPLAY");
   EXPECT_EQ(run.exitCode, 0);
-  EXPECT_THAT(run.err, HasSubstr("the desktop window is not built yet"));
+  EXPECT_THAT(run.err, HasSubstr("cannot open a window: "));
+  EXPECT_THAT(run.err, HasSubstr("playing headless instead"));
   EXPECT_THAT(run.out, ElementsAre("ok", R"({"time":0.016667,"frame":1,"objects":0,"tags":{}})"));
 }
 

@@ -15,7 +15,7 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
 std::vector<std::string> Play(const std::string& commands) {
-  HeadlessOptions options;
+  RunOptions options;
   options.headless = true;
   options.memory = true;
   options.scene = BINWRIGHT_FIXTURES "/fixture_yard.json";

@@ -5,7 +5,9 @@
 namespace engine {
 
 void MeshRenderer::Register(TypeRegistry& registry) {
-  registry.Add<MeshRenderer>("MeshRenderer").Field("material", &MeshRenderer::material);
+  registry.Add<MeshRenderer>("MeshRenderer")
+      .Field("material", &MeshRenderer::material)
+      .Field("shadow", &MeshRenderer::shadow);
 }
 
 }  // namespace engine

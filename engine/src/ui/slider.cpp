@@ -12,6 +12,8 @@ void Slider::Register(TypeRegistry& registry) {
       .Field("min", &Slider::min_)
       .Field("max", &Slider::max_)
       .Field("value", &Slider::value_)
+      .Field("color", &Slider::color)
+      .Field("backgroundColor", &Slider::backgroundColor)
       .Method("SetValue", &Slider::SetValue);
 }
 

@@ -3,6 +3,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text_label.h"
 
@@ -10,6 +11,7 @@ namespace engine {
 
 void RegisterUiTypes(TypeRegistry& registry) {
   Canvas::Register(registry);
+  RectTransform::Register(registry);
   Image::Register(registry);
   Slider::Register(registry);
   TextLabel::Register(registry);

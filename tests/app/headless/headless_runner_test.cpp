@@ -35,7 +35,7 @@ struct Outcome {
 /// These tests run the runner on an empty world; the yard has its own tests.
 bool EmptyWorld(engine::World&, Console&) { return true; }
 
-Outcome RunGame(const HeadlessOptions& options, const std::string& input,
+Outcome RunGame(const RunOptions& options, const std::string& input,
                 const GameLoader& loadGame = EmptyWorld) {
   Outcome outcome;
   std::istringstream commands(input);
@@ -49,8 +49,8 @@ Outcome RunGame(const HeadlessOptions& options, const std::string& input,
   return outcome;
 }
 
-HeadlessOptions InMemory() {
-  HeadlessOptions options;
+RunOptions InMemory() {
+  RunOptions options;
   options.headless = true;
   options.memory = true;
   return options;
@@ -58,7 +58,7 @@ HeadlessOptions InMemory() {
 
 TEST(HeadlessRunner, RunsTheScriptThenFreeRunningThenStandardInputUntilQuit) {
   ScratchFolder folder;
-  HeadlessOptions options = InMemory();
+  RunOptions options = InMemory();
   options.script = folder.Write("script.txt", "# warm up\nstate\n\nwait 1\nstate\n");
   options.seconds = 2.0f;
   const Outcome outcome = RunGame(options, "state\nquit\nstate\n");
@@ -78,7 +78,7 @@ TEST(HeadlessRunner, TheEndOfStandardInputEndsTheRun) {
 
 TEST(HeadlessRunner, BrokenScriptLinesAreAnsweredLoggedWithTheirLineAndSkipped) {
   ScratchFolder folder;
-  HeadlessOptions options = InMemory();
+  RunOptions options = InMemory();
   options.script = folder.Write("broken.txt", "frames 1\nstick nan 0\njump 1 2\nframes 1\n");
   const Outcome outcome = RunGame(options, "state\n");
   EXPECT_EQ(outcome.exitCode, 0);
@@ -92,7 +92,7 @@ TEST(HeadlessRunner, BrokenScriptLinesAreAnsweredLoggedWithTheirLineAndSkipped) 
 
 TEST(HeadlessRunner, QuitInTheScriptSkipsFreeRunningAndStandardInput) {
   ScratchFolder folder;
-  HeadlessOptions options = InMemory();
+  RunOptions options = InMemory();
   options.script = folder.Write("quit.txt", "quit\nstate\n");
   options.seconds = 5.0f;
   const Outcome outcome = RunGame(options, "state\n");
@@ -113,7 +113,7 @@ class Quitter : public engine::Component {
 
 TEST(HeadlessRunner, TheGameAskingToQuitEndsTheRunAfterThatFrame) {
   int updates = 0;
-  HeadlessOptions options = InMemory();
+  RunOptions options = InMemory();
   options.seconds = 10.0f;
   const Outcome outcome = RunGame(options, "state\n", [&updates](engine::World& world, Console&) {
     world.scene().CreateObject("Menu").AddComponent<Quitter>(updates);
@@ -129,7 +129,7 @@ TEST(HeadlessRunner, AScriptThatCannotBeReadEndsTheRunWithExitCodeTwoBeforeTheSa
   ScratchFolder folder;
   for (const std::filesystem::path& script : {folder.path() / "missing.txt", folder.path()}) {
     SCOPED_TRACE(script.string());
-    HeadlessOptions options;
+    RunOptions options;
     options.save = folder.path() / "save.db";
     options.script = script;
     const Outcome outcome = RunGame(options, "state\n");
@@ -148,7 +148,7 @@ bool CountLaunch(engine::World& world, Console&) {
 
 TEST(HeadlessRunner, TheSaveIsKeptBetweenRunsAndFreshStartsItOver) {
   ScratchFolder folder;
-  HeadlessOptions options;
+  RunOptions options;
   options.headless = true;
   options.save = folder.path() / "deep" / "folder" / "save.db";
   // No frame runs in these runs: only the save made on the way out can keep the launch.
@@ -172,7 +172,7 @@ TEST(HeadlessRunner, MemoryRunsKeepNothing) {
 }
 
 TEST(HeadlessRunner, RealTimeRunsTheSameFrames) {
-  HeadlessOptions options = InMemory();
+  RunOptions options = InMemory();
   options.realtime = true;
   options.seconds = 0.05f;  // three frames: the suite stays quick
   const Outcome outcome = RunGame(options, "key Space\nstate\n");
@@ -188,7 +188,7 @@ namespace {
 
 TEST(HeadlessRunner, PlaysASceneFileAndEndsWithExitCodeTwoOnABrokenOne) {
   ScratchFolder folder;
-  HeadlessOptions options = InMemory();
+  RunOptions options = InMemory();
   options.scene = folder.Write("yard.json", R"({"objects": [{"name": "Yard", "tag": "Yard"}]})");
   Outcome outcome = RunGame(options, "state\n");
   EXPECT_EQ(outcome.exitCode, 0);
@@ -210,7 +210,7 @@ namespace {
 
 TEST(HeadlessRunner, SceneFilesMayUseTheGamesComponentsAndTheirSavesLast) {
   ScratchFolder folder;
-  HeadlessOptions options;
+  RunOptions options;
   options.headless = true;
   options.save = folder.path() / "save.db";
   options.scene = folder.Write("wallet.json", R"({"objects": [{"name": "Core", "components": [

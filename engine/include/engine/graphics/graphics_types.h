@@ -4,9 +4,10 @@ namespace engine {
 
 class TypeRegistry;
 
-/// Adds `MeshFilter` (field "primitive"), `MeshRenderer` (field "material") and `ParticleSystem`
-/// (fields "duration", "loop", "playOnAwake", "burst", "rate", "lifetime", "speed", "size",
-/// "color"; methods Play, Stop, isPlaying) to `registry`.
+/// Adds `Camera` (fields "fieldOfView", "nearClip", "farClip", "backgroundColor"), `Light`
+/// (fields "color", "ambientColor"), `MeshFilter` (field "primitive"), `MeshRenderer` (fields
+/// "material", "shadow") and `ParticleSystem` (fields "duration", "loop", "playOnAwake", "burst",
+/// "rate", "lifetime", "speed", "size", "color"; methods Play, Stop, isPlaying) to `registry`.
 void RegisterGraphicsTypes(TypeRegistry& registry);
 
 }  // namespace engine

@@ -14,6 +14,8 @@ class MeshRenderer : public Component {
 
   /// Read by the renderer every frame, so changing it takes effect at the next draw.
   Material material;
+  /// A soft dark blob on the ground below the object (characters, boxes).
+  bool shadow = false;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/color.h"
 #include "engine/scene/component.h"
 
 namespace engine {
@@ -22,6 +23,11 @@ class Slider : public Component {
   float max() const { return max_; }
   /// Clamps the value into the new range; NaN bounds count as 0 (min) and min (max).
   void SetRange(float min, float max);
+
+  /// The filled part, from the left edge to the value.
+  Color color{0.95f, 0.95f, 0.95f, 1.0f};
+  /// The whole bar, under the filled part.
+  Color backgroundColor{0.1f, 0.1f, 0.12f, 0.6f};
 
  private:
   float min_ = 0.0f;

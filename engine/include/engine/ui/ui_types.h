@@ -4,8 +4,8 @@ namespace engine {
 
 class TypeRegistry;
 
-/// Adds `Canvas`, `Image`, `Slider`, `TextLabel` and `Button` with their fields and methods to
-/// `registry`.
+/// Adds `Canvas`, `RectTransform`, `Image`, `Slider`, `TextLabel` and `Button` with their fields
+/// and methods to `registry`.
 void RegisterUiTypes(TypeRegistry& registry);
 
 }  // namespace engine

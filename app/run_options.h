@@ -10,8 +10,8 @@
 
 namespace app {
 
-/// How `binwright --headless` runs, from its command line.
-struct HeadlessOptions {
+/// How `binwright` runs, in a window or `--headless`, from its command line.
+struct RunOptions {
   /// `--headless` was given; without it the desktop window was asked for.
   bool headless = false;
   /// Simulated seconds of free running after the script, before the console reads standard input.
@@ -28,22 +28,30 @@ struct HeadlessOptions {
   std::optional<std::filesystem::path> scene;
   /// `--realtime`: frames are paced to the wall clock instead of running as fast as they can.
   bool realtime = false;
+  /// `--size WxH`: the window's size, or the picture's with `--screenshot`, in pixels.
+  int width = 540;
+  int height = 960;
+  /// `--screenshot FILE`: render `frames` frames offscreen, write the last as a PNG, and end.
+  std::optional<std::filesystem::path> screenshot;
+  /// `--frames N`: frames to draw before the screenshot, or before a window closes by itself;
+  /// 0 for a window that stays open.
+  std::uint64_t frames = 0;
 };
 
 /// What the command line asks for.
 struct ParsedOptions {
   enum class Action { kRun, kHelp, kUsageError };
   Action action = Action::kRun;
-  HeadlessOptions options;
+  RunOptions options;
   /// For `kUsageError`: one sentence on what was wrong.
   std::string error;
 };
 
 /// Reads the arguments that follow the program's name.
-ParsedOptions ParseHeadlessOptions(const std::vector<std::string_view>& arguments);
+ParsedOptions ParseRunOptions(const std::vector<std::string_view>& arguments);
 
 /// The usage text, several lines, ending with a newline.
-std::string_view HeadlessUsage();
+std::string_view RunUsage();
 
 /// `$XDG_DATA_HOME/binwright/save.db`, else `$HOME/.local/share/binwright/save.db`; nothing
 /// when neither is set to an absolute path. `environment` reads a variable (null when unset);

@@ -1,8 +1,10 @@
-#include "headless/headless_options.h"
+#include "run_options.h"
 
 #include <charconv>
 #include <cmath>
 #include <system_error>
+#include <tuple>
+#include <utility>
 
 #include "headless/console.h"
 
@@ -11,18 +13,29 @@ namespace app {
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: binwright --headless [--seconds S] [--seed N] [--save PATH | --memory] [--fresh]\n"
-    "                 [--script FILE] [--scene FILE] [--realtime]\n"
-    "  --seconds S    simulated seconds to run after the script (default 0)\n"
-    "  --seed N       random seed, a whole number of 0 or more (default 0)\n"
-    "  --save PATH    the save file (default $XDG_DATA_HOME/binwright/save.db)\n"
-    "  --memory       keep nothing: start empty, save nowhere\n"
-    "  --fresh        delete every saved key at start\n"
-    "  --script FILE  console commands to run first, one per line\n"
-    "  --scene FILE   the scene to play (default: the yard)\n"
-    "  --realtime     hold real time instead of running as fast as possible\n"
-    "Then console commands are read from standard input until 'quit' or its end; 'help' lists\n"
-    "them. Answers go to standard output, the diagnostic log to standard error.\n";
+    "usage: binwright [--size WxH] [--screenshot FILE [--frames N]] [common options]\n"
+    "       binwright --headless [--seconds S] [--realtime] [common options]\n"
+    "The game in a window (by default), or offscreen into a picture, or without any drawing:\n"
+    "  --size WxH        the window's size in pixels (default 540x960)\n"
+    "  --screenshot FILE draw offscreen, write the last frame as a PNG file and end\n"
+    "  --frames N        frames to draw before the screenshot (default 1), or before the\n"
+    "                    window closes by itself (default: it stays open)\n"
+    "  --headless        run without a window; console commands come from standard input\n"
+    "  --seconds S       simulated seconds to run after the script (default 0)\n"
+    "  --realtime        hold real time instead of running as fast as possible\n"
+    "Common options:\n"
+    "  --seed N          random seed, a whole number of 0 or more (default 0)\n"
+    "  --save PATH       the save file (default $XDG_DATA_HOME/binwright/save.db)\n"
+    "  --memory          keep nothing: start empty, save nowhere\n"
+    "  --fresh           delete every saved key at start\n"
+    "  --script FILE     console commands to run first, one per line\n"
+    "  --scene FILE      the scene to play (default: the yard)\n"
+    "Headless, console commands are then read from standard input until 'quit' or its end;\n"
+    "'help' lists them. Answers go to standard output, the diagnostic log to standard error.\n";
+
+/// Sides a window or picture may have, in pixels.
+constexpr int kMinimumSide = 16;
+constexpr int kMaximumSide = 8192;
 
 std::optional<float> ParseSeconds(std::string_view text) {
   double value = 0.0;
@@ -34,11 +47,27 @@ std::optional<float> ParseSeconds(std::string_view text) {
   return static_cast<float>(value);
 }
 
-std::optional<std::uint64_t> ParseSeed(std::string_view text) {
+std::optional<std::uint64_t> ParseWhole(std::string_view text) {
   std::uint64_t value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
   return value;
+}
+
+/// "540x960" as its two sides, each within the limits.
+std::optional<std::pair<int, int>> ParseSize(std::string_view text) {
+  const auto cross = text.find('x');
+  if (cross == std::string_view::npos) return std::nullopt;
+  int width = 0;
+  int height = 0;
+  const char* end = text.data() + text.size();
+  const auto first = std::from_chars(text.data(), text.data() + cross, width);
+  const auto second = std::from_chars(text.data() + cross + 1, end, height);
+  if (first.ec != std::errc() || first.ptr != text.data() + cross) return std::nullopt;
+  if (second.ec != std::errc() || second.ptr != end) return std::nullopt;
+  const auto fits = [](int side) { return side >= kMinimumSide && side <= kMaximumSide; };
+  if (!fits(width) || !fits(height)) return std::nullopt;
+  return std::pair{width, height};
 }
 
 ParsedOptions Refuse(std::string error) {
@@ -50,11 +79,11 @@ ParsedOptions Refuse(std::string error) {
 
 }  // namespace
 
-std::string_view HeadlessUsage() { return kUsage; }
+std::string_view RunUsage() { return kUsage; }
 
-ParsedOptions ParseHeadlessOptions(const std::vector<std::string_view>& arguments) {
+ParsedOptions ParseRunOptions(const std::vector<std::string_view>& arguments) {
   ParsedOptions parsed;
-  HeadlessOptions& options = parsed.options;
+  RunOptions& options = parsed.options;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     std::string_view option = arguments[i];
     // "--seed=3" and "--seed 3" both work.
@@ -85,8 +114,30 @@ ParsedOptions ParseHeadlessOptions(const std::vector<std::string_view>& argument
       if (option == "--realtime") options.realtime = true;
       continue;
     }
+    if (option == "--size" || option == "--frames") {
+      const std::optional<std::string_view> text = value();
+      if (!text) return Refuse(std::string(option) + " needs a value");
+      if (option == "--size") {
+        const auto size = ParseSize(*text);
+        if (!size) {
+          return Refuse("--size takes WIDTHxHEIGHT, each from " + std::to_string(kMinimumSide) +
+                        " to " + std::to_string(kMaximumSide) + " pixels, not '" +
+                        std::string(*text) + "'");
+        }
+        std::tie(options.width, options.height) = *size;
+      } else {
+        const std::optional<std::uint64_t> frames = ParseWhole(*text);
+        if (!frames || *frames == 0 || *frames > Console::kMaximumFrames) {
+          return Refuse("--frames takes a whole number from 1 to " +
+                        std::to_string(Console::kMaximumFrames) + ", not '" + std::string(*text) +
+                        "'");
+        }
+        options.frames = *frames;
+      }
+      continue;
+    }
     if (option == "--seconds" || option == "--seed" || option == "--save" || option == "--script" ||
-        option == "--scene") {
+        option == "--scene" || option == "--screenshot") {
       const std::optional<std::string_view> text = value();
       if (!text) return Refuse(std::string(option) + " needs a value");
       if (option == "--seconds") {
@@ -98,7 +149,7 @@ ParsedOptions ParseHeadlessOptions(const std::vector<std::string_view>& argument
         }
         options.seconds = *seconds;
       } else if (option == "--seed") {
-        const std::optional<std::uint64_t> seed = ParseSeed(*text);
+        const std::optional<std::uint64_t> seed = ParseWhole(*text);
         if (!seed) {
           return Refuse("--seed takes a whole number of 0 or more, not '" + std::string(*text) +
                         "'");
@@ -110,6 +161,8 @@ ParsedOptions ParseHeadlessOptions(const std::vector<std::string_view>& argument
         options.save = std::filesystem::path(*text);
       } else if (option == "--scene") {
         options.scene = std::filesystem::path(*text);
+      } else if (option == "--screenshot") {
+        options.screenshot = std::filesystem::path(*text);
       } else {
         options.script = std::filesystem::path(*text);
       }
@@ -121,6 +174,10 @@ ParsedOptions ParseHeadlessOptions(const std::vector<std::string_view>& argument
     return Refuse("unexpected argument '" + std::string(option) + "'");
   }
   if (options.save && options.memory) return Refuse("--save and --memory cannot be used together");
+  if (options.headless && options.screenshot) {
+    return Refuse("--screenshot draws a picture; it cannot be used with --headless");
+  }
+  if (options.screenshot && options.frames == 0) options.frames = 1;
   return parsed;
 }
 

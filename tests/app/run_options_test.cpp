@@ -1,4 +1,4 @@
-#include "headless/headless_options.h"
+#include "run_options.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -13,8 +13,8 @@ namespace {
 using ::testing::HasSubstr;
 using Action = ParsedOptions::Action;
 
-TEST(HeadlessOptions, ReadsEveryOptionInEitherSpelling) {
-  const ParsedOptions all = ParseHeadlessOptions(
+TEST(RunOptions, ReadsEveryOptionInEitherSpelling) {
+  const ParsedOptions all = ParseRunOptions(
       {"--headless", "--seconds", "2.5", "--seed", "18446744073709551615", "--save",
        "/tmp/saves/a.db", "--fresh", "--script", "demo.txt", "--scene", "yard.json", "--realtime"});
   ASSERT_EQ(all.action, Action::kRun) << all.error;
@@ -29,24 +29,40 @@ TEST(HeadlessOptions, ReadsEveryOptionInEitherSpelling) {
   EXPECT_TRUE(all.options.realtime);
 
   const ParsedOptions attached =
-      ParseHeadlessOptions({"--seed=7", "--seconds=0.5", "--memory", "--script=s.txt"});
+      ParseRunOptions({"--seed=7", "--seconds=0.5", "--memory", "--script=s.txt"});
   ASSERT_EQ(attached.action, Action::kRun) << attached.error;
   EXPECT_EQ(attached.options.seed, 7u);
   EXPECT_FLOAT_EQ(attached.options.seconds, 0.5f);
   EXPECT_TRUE(attached.options.memory);
   EXPECT_EQ(attached.options.script, std::filesystem::path("s.txt"));
 
-  const ParsedOptions none = ParseHeadlessOptions({});
+  const ParsedOptions none = ParseRunOptions({});
   ASSERT_EQ(none.action, Action::kRun);
   EXPECT_FALSE(none.options.headless);
   EXPECT_FALSE(none.options.save.has_value()) << "the default save is found at run time";
   EXPECT_FALSE(none.options.memory);
   EXPECT_EQ(none.options.seconds, 0.0f);
+  EXPECT_EQ(none.options.width, 540);
+  EXPECT_EQ(none.options.height, 960);
+  EXPECT_EQ(none.options.frames, 0u) << "a window stays open";
 
-  EXPECT_EQ(ParseHeadlessOptions({"--headless", "--help"}).action, Action::kHelp);
+  EXPECT_EQ(ParseRunOptions({"--headless", "--help"}).action, Action::kHelp);
 }
 
-TEST(HeadlessOptions, RefusesBadCommandLinesWithAReason) {
+TEST(RunOptions, AScreenshotHasASizeAndDrawsOneFrameUnlessTold) {
+  const ParsedOptions shot = ParseRunOptions({"--size", "1080x1920", "--screenshot=yard.png"});
+  ASSERT_EQ(shot.action, Action::kRun) << shot.error;
+  EXPECT_EQ(shot.options.width, 1080);
+  EXPECT_EQ(shot.options.height, 1920);
+  EXPECT_EQ(shot.options.screenshot, std::filesystem::path("yard.png"));
+  EXPECT_EQ(shot.options.frames, 1u);
+
+  const ParsedOptions later = ParseRunOptions({"--frames", "90", "--screenshot", "a.png"});
+  ASSERT_EQ(later.action, Action::kRun) << later.error;
+  EXPECT_EQ(later.options.frames, 90u);
+}
+
+TEST(RunOptions, RefusesBadCommandLinesWithAReason) {
   const std::vector<std::pair<std::vector<std::string_view>, std::string>> cases = {
       {{"--seconds"}, "--seconds needs a value"},
       {{"--seconds", "-1"}, "not '-1'"},
@@ -67,16 +83,28 @@ TEST(HeadlessOptions, RefusesBadCommandLinesWithAReason) {
       {{"--bot"}, "unknown option '--bot'"},
       {{"-x"}, "unknown option '-x'"},
       {{"--headless", "level1"}, "unexpected argument 'level1'"},
+      {{"--size", "540"}, "--size takes WIDTHxHEIGHT, each from 16 to 8192 pixels, not '540'"},
+      {{"--size", "540x"}, "not '540x'"},
+      {{"--size", "x960"}, "not 'x960'"},
+      {{"--size", "8x960"}, "not '8x960'"},
+      {{"--size", "540x9000"}, "not '540x9000'"},
+      {{"--size", "540x960x2"}, "not '540x960x2'"},
+      {{"--size", "-540x960"}, "not '-540x960'"},
+      {{"--frames", "0"}, "--frames takes a whole number from 1 to"},
+      {{"--frames", "ten"}, "not 'ten'"},
+      {{"--frames"}, "--frames needs a value"},
+      {{"--screenshot", ""}, "--screenshot needs a file name"},
+      {{"--headless", "--screenshot", "a.png"}, "cannot be used with --headless"},
   };
   for (const auto& [arguments, reason] : cases) {
     SCOPED_TRACE(reason);
-    const ParsedOptions parsed = ParseHeadlessOptions(arguments);
+    const ParsedOptions parsed = ParseRunOptions(arguments);
     EXPECT_EQ(parsed.action, Action::kUsageError);
     EXPECT_THAT(parsed.error, HasSubstr(reason));
   }
 }
 
-TEST(HeadlessOptions, TheDefaultSaveLivesInTheUsersDataFolder) {
+TEST(RunOptions, TheDefaultSaveLivesInTheUsersDataFolder) {
   using Environment = std::map<std::string, std::string>;
   const std::vector<std::pair<Environment, std::optional<std::filesystem::path>>> cases = {
       {{{"XDG_DATA_HOME", "/data"}, {"HOME", "/home/ann"}}, "/data/binwright/save.db"},

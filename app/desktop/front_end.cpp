@@ -1,0 +1,137 @@
+#include "desktop/front_end.h"
+
+#include <chrono>
+#include <cstdlib>
+
+#include "desktop/png_file.h"
+#include "engine/core/input.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/ui/canvas.h"
+#include "render/gl/gl.h"
+#include "render/ui/canvas_layout.h"
+#include "render/ui/direction_input.h"
+#include "render/ui/screen_metrics.h"
+
+namespace app {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+}  // namespace
+
+std::filesystem::path FontPath() {
+  if (const char* assets = std::getenv("BINWRIGHT_ASSETS"); assets && *assets) {
+    return std::filesystem::path(assets) / "fonts" / "DejaVuSans.ttf";
+  }
+  return BINWRIGHT_FONT_FILE;
+}
+
+FrontEnd::FrontEnd(platform::DesktopWindow& window, engine::World& world)
+    : window_(window), world_(world) {}
+
+std::unique_ptr<FrontEnd> FrontEnd::Create(platform::DesktopWindow& window, engine::World& world,
+                                           std::optional<glm::ivec2> offscreen, bool silent,
+                                           std::string& error) {
+  std::unique_ptr<FrontEnd> self(new FrontEnd(window, world));
+  engine::Log& log = world.log();
+  std::string fontError;
+  self->font_ = render::FontAtlas::Load(FontPath(), fontError);
+  if (!self->font_) log.Error("labels: " + fontError + "; drawing no text");
+  self->renderer_ = render::Renderer::Create(self->font_.get(), log, error);
+  if (!self->renderer_) return nullptr;
+  if (offscreen) {
+    self->offscreen_ = std::make_unique<render::OffscreenTarget>(offscreen->x, offscreen->y, error);
+    if (!self->offscreen_->valid()) return nullptr;
+  }
+  if (!silent) self->audio_ = std::make_unique<platform::AudioOutput>(log);
+  return self;
+}
+
+glm::vec2 FrontEnd::TargetSize() const {
+  if (offscreen_) return {offscreen_->width(), offscreen_->height()};
+  return window_.framebufferSize();
+}
+
+void FrontEnd::Touch(TouchPhase phase, glm::vec2 point) {
+  switch (phase) {
+    case TouchPhase::kDown: {
+      render::ScreenMetrics screen;
+      screen.size = TargetSize();
+      const float scale = render::LayoutCanvas(screen, engine::Canvas::kDefaultResolution).scale;
+      controls_.Press(point, ui_.hitTargets(), scale);
+      break;
+    }
+    case TouchPhase::kMove:
+      controls_.Move(point);
+      break;
+    case TouchPhase::kUp:
+      controls_.Release(point);
+      break;
+  }
+}
+
+bool FrontEnd::Frame(float seconds) {
+  window_.Poll();
+  for (const platform::PointerEvent& event : window_.pointer()) {
+    using Kind = platform::PointerEvent::Kind;
+    Touch(event.kind == Kind::kPress  ? TouchPhase::kDown
+          : event.kind == Kind::kMove ? TouchPhase::kMove
+                                      : TouchPhase::kUp,
+          event.position);
+  }
+  if (window_.escapePressed()) {
+    // The phone's back key: the game quits on it, and so does the window.
+    world_.input().PressKey(engine::Key::kEscape);
+    quit_ = true;
+  }
+  if (window_.closeRequested()) quit_ = true;
+
+  render::DirectionInput steering = window_.held();
+  steering.touchActive = controls_.joystickActive();
+  steering.touch = controls_.direction();
+  world_.input().SetJoystick(render::ResolveDirection(steering));
+
+  const Clock::time_point start = Clock::now();
+  world_.Frame(seconds);
+  updateSeconds_ = SecondsSince(start);
+  Draw();
+  if (audio_) audio_->Follow(world_);
+  return !quit_ && !world_.application().quitRequested();
+}
+
+void FrontEnd::Draw() {
+  const Clock::time_point start = Clock::now();
+  const glm::vec2 size = TargetSize();
+  render::ScreenMetrics screen;
+  screen.size = size;
+  ui_.Build(world_.scene(), screen, font_.get());
+  controls_.Draw(ui_.drawList());
+  if (offscreen_) {
+    offscreen_->Bind();
+  } else {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
+  stats_ = renderer_->Render(world_.scene(), size, ui_.drawList());
+  if (offscreen_) {
+    glFinish();
+  } else {
+    window_.SwapBuffers();
+  }
+  renderSeconds_ = SecondsSince(start);
+}
+
+bool FrontEnd::SaveScreenshot(const std::filesystem::path& file, std::string& error) const {
+  if (!offscreen_) {
+    error = "nothing was drawn offscreen";
+    return false;
+  }
+  return WritePng(file, offscreen_->width(), offscreen_->height(), offscreen_->ReadPixels(), error);
+}
+
+}  // namespace app

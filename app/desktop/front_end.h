@@ -1,0 +1,73 @@
+#pragma once
+
+#include <filesystem>
+#include <glm/vec2.hpp>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "audio/audio_output.h"
+#include "desktop/desktop_window.h"
+#include "render/gl/offscreen_target.h"
+#include "render/gl/render_stats.h"
+#include "render/gl/renderer.h"
+#include "render/text/font_atlas.h"
+#include "render/ui/touch_controls.h"
+#include "render/ui/ui_builder.h"
+
+namespace engine {
+class World;
+}
+
+namespace app {
+
+/// What the player sees, hears and touches around one world: it feeds the window's input to
+/// the world, runs a frame, draws it and plays its sounds.
+class FrontEnd {
+ public:
+  /// What a touch does, as the console's `touch` command says it.
+  enum class TouchPhase { kDown, kMove, kUp };
+
+  /// Draws into `window`, or into a picture `offscreen` pixels large; plays sound unless
+  /// `silent`. Null with `error` set when the renderer cannot start.
+  static std::unique_ptr<FrontEnd> Create(platform::DesktopWindow& window, engine::World& world,
+                                          std::optional<glm::ivec2> offscreen, bool silent,
+                                          std::string& error);
+
+  /// Handles the window's events, steers, runs the world `seconds` on, draws the frame and
+  /// plays its sounds; false once the player or the game asks to quit.
+  bool Frame(float seconds);
+  /// A touch from a script, at framebuffer pixels `point`.
+  void Touch(TouchPhase phase, glm::vec2 point);
+
+  /// Writes the last frame drawn offscreen as a PNG file; false with `error` set otherwise.
+  bool SaveScreenshot(const std::filesystem::path& file, std::string& error) const;
+  const render::RenderStats& lastStats() const { return stats_; }
+  const render::TouchControls& controls() const { return controls_; }
+  /// Seconds the last frame spent in the world and in drawing (until the GPU finished).
+  double updateSeconds() const { return updateSeconds_; }
+  double renderSeconds() const { return renderSeconds_; }
+
+ private:
+  FrontEnd(platform::DesktopWindow& window, engine::World& world);
+  glm::vec2 TargetSize() const;
+  void Draw();
+
+  platform::DesktopWindow& window_;
+  engine::World& world_;
+  std::unique_ptr<render::FontAtlas> font_;
+  std::unique_ptr<render::Renderer> renderer_;
+  std::unique_ptr<render::OffscreenTarget> offscreen_;
+  std::unique_ptr<platform::AudioOutput> audio_;
+  render::UiBuilder ui_;
+  render::TouchControls controls_;
+  render::RenderStats stats_;
+  double updateSeconds_ = 0.0;
+  double renderSeconds_ = 0.0;
+  bool quit_ = false;
+};
+
+/// The labels' font: $BINWRIGHT_ASSETS/fonts/DejaVuSans.ttf, else the build's copy.
+std::filesystem::path FontPath();
+
+}  // namespace app

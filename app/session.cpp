@@ -1,0 +1,161 @@
+#include "session.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <ostream>
+#include <utility>
+
+#include "engine/core/application.h"
+#include "engine/scene/scene_loader.h"
+#include "engine/scene/type_registry.h"
+#include "game/game_types.h"
+#include "headless/game_commands.h"
+#include "headless/scene_commands.h"
+#include "native/sqlite_preference_backend.h"
+
+namespace app {
+
+namespace {
+
+/// The lines of `file`, or nothing with `error` set.
+std::optional<std::vector<std::string>> ReadLines(const std::filesystem::path& file,
+                                                  std::string& error) {
+  std::error_code code;
+  if (std::filesystem::is_directory(file, code)) {
+    error = "it is a folder";
+    return std::nullopt;
+  }
+  std::ifstream in(file);
+  if (!in) {
+    error = std::strerror(errno);
+    return std::nullopt;
+  }
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(std::move(line));
+  if (in.bad()) {
+    error = "reading failed";
+    return std::nullopt;
+  }
+  return lines;
+}
+
+/// The save to open, or null to run from memory; `where` says which, for the log.
+std::unique_ptr<engine::PreferenceBackend> OpenSave(const RunOptions& options, engine::Log& log,
+                                                    std::string& where) {
+  where = "memory, nothing kept";
+  if (options.memory) return nullptr;
+  std::optional<std::filesystem::path> file = options.save;
+  if (!file) file = DefaultSavePath([](const char* name) { return std::getenv(name); });
+  if (!file) {
+    log.Warning(
+        "neither XDG_DATA_HOME nor HOME is an absolute path; nothing will be saved "
+        "(use --save PATH)");
+    return nullptr;
+  }
+  where = file->string();
+  return std::make_unique<platform::SqlitePreferenceBackend>(*file);
+}
+
+}  // namespace
+
+std::filesystem::path GameScenePath() {
+  // An installed game keeps its assets beside it; a build plays the source tree's.
+  if (const char* assets = std::getenv("BINWRIGHT_ASSETS"); assets && *assets) {
+    return std::filesystem::path(assets) / "scenes" / "yard.json";
+  }
+  return std::filesystem::path(BINWRIGHT_ASSETS) / "scenes" / "yard.json";
+}
+
+bool LoadGame(engine::World& world, Console&) {
+  std::string error;
+  if (engine::LoadSceneFile(world, GameScenePath(), error)) return true;
+  world.log().Error("the yard cannot be played: " + error);
+  return false;
+}
+
+std::unique_ptr<Session> Session::Start(const RunOptions& options, std::string_view how,
+                                        std::unique_ptr<engine::Application> application,
+                                        const engine::Log::Sink& logSink,
+                                        const GameLoader& loadGame) {
+  engine::Log startLog;  // the world, and its log, are not made before the script is read
+  startLog.SetSink(logSink);
+
+  std::vector<std::string> script;
+  if (options.script) {
+    std::string error;
+    auto lines = ReadLines(*options.script, error);
+    if (!lines) {
+      startLog.Error("cannot read the script '" + options.script->string() + "': " + error);
+      return nullptr;
+    }
+    script = std::move(*lines);
+  }
+
+  std::string where;
+  engine::WorldOptions worldOptions;
+  worldOptions.seed = options.seed;
+  worldOptions.preferences = OpenSave(options, startLog, where);
+  worldOptions.application = std::move(application);
+  worldOptions.logSink = logSink;
+  std::unique_ptr<Session> session(
+      new Session(std::move(worldOptions), std::move(script), options.script));
+  engine::World& world = session->world_;
+  world.log().Info(std::string(how) + ": seed " + std::to_string(options.seed) + ", save " + where +
+                   (options.realtime ? ", real time" : ""));
+  if (options.fresh) {
+    world.prefs().DeleteAll();
+    world.log().Info("--fresh: every saved key deleted");
+  }
+
+  AddSceneCommands(session->console_);
+  AddGameCommands(session->console_);
+  game::RegisterGameTypes(engine::TypeRegistry::Global());
+  if (options.scene) {
+    std::string error;
+    if (!engine::LoadSceneFile(world, *options.scene, error)) {
+      world.log().Error("the scene cannot be played: " + error);
+      return nullptr;
+    }
+  } else if (loadGame && !loadGame(world, session->console_)) {
+    return nullptr;
+  }
+  return session;
+}
+
+Session::Session(engine::WorldOptions worldOptions, std::vector<std::string> script,
+                 std::optional<std::filesystem::path> scriptPath)
+    : world_(std::move(worldOptions)),
+      runFrame_([this] { return RunWorldFrame(); }),
+      console_(world_, [this] { return runFrame_(); }),
+      script_(std::move(script)),
+      scriptPath_(std::move(scriptPath)) {}
+
+Session::~Session() {
+  if (world_.application().quitRequested()) world_.log().Info("the game asked to quit");
+  world_.Pause();
+}
+
+bool Session::RunWorldFrame() {
+  world_.Frame(Console::kFrameSeconds);
+  return !world_.application().quitRequested();
+}
+
+std::optional<std::string> Session::Answer(std::string_view line, std::ostream& answers) {
+  std::optional<std::string> reply = console_.Execute(line);
+  if (reply) answers << *reply << '\n' << std::flush;
+  return reply;
+}
+
+void Session::RunScript(std::ostream& answers) {
+  for (std::size_t i = 0; i < script_.size() && !console_.finished(); ++i) {
+    const std::optional<std::string> reply = Answer(script_[i], answers);
+    if (reply && reply->starts_with("error:")) {
+      // The answer alone does not say where the bad line is.
+      world_.log().Warning(scriptPath_->string() + ":" + std::to_string(i + 1) + ": " + *reply);
+    }
+  }
+}
+
+}  // namespace app

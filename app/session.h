@@ -1,0 +1,75 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "headless/console.h"
+#include "run_options.h"
+
+namespace engine {
+class Application;
+}
+
+namespace app {
+
+/// Builds the game into a fresh world; false (with a log line) when it cannot.
+using GameLoader = std::function<bool(engine::World& world, Console& console)>;
+
+/// The game as it ships: loads the yard, assets/scenes/yard.json (or $BINWRIGHT_ASSETS/scenes).
+bool LoadGame(engine::World& world, Console& console);
+std::filesystem::path GameScenePath();
+
+/// Exit code for a bad command line, or a script or scene that cannot be read.
+constexpr int kUsageExitCode = 2;
+
+/// One run of the game, whatever shows it: the save opened, the world made, the console with
+/// the game's commands, the game (or `--scene`) loaded and the script read. Everything saved is
+/// made durable when it ends.
+class Session {
+ public:
+  /// Null, with the reason logged to `logSink` (standard error when empty), when the script
+  /// cannot be read or the game cannot be loaded. `how` names the front end in the first log
+  /// line ("headless run", "window").
+  static std::unique_ptr<Session> Start(const RunOptions& options, std::string_view how,
+                                        std::unique_ptr<engine::Application> application,
+                                        const engine::Log::Sink& logSink,
+                                        const GameLoader& loadGame);
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  engine::World& world() { return world_; }
+  Console& console() { return console_; }
+
+  /// How one console frame runs; by default `World::Frame` of `Console::kFrameSeconds`, ending
+  /// the run when the game asks to quit.
+  void SetFrameRunner(Console::FrameRunner runFrame) { runFrame_ = std::move(runFrame); }
+  /// The default frame: false once the game has asked to quit.
+  bool RunWorldFrame();
+
+  /// Runs the script's lines until their end or the console finishes, answering on `answers`;
+  /// a bad line is also logged with its line number.
+  void RunScript(std::ostream& answers);
+  /// Answers one line on `answers`, flushed.
+  std::optional<std::string> Answer(std::string_view line, std::ostream& answers);
+
+ private:
+  Session(engine::WorldOptions worldOptions, std::vector<std::string> script,
+          std::optional<std::filesystem::path> scriptPath);
+
+  engine::World world_;
+  Console::FrameRunner runFrame_;
+  Console console_;
+  std::vector<std::string> script_;
+  std::optional<std::filesystem::path> scriptPath_;
+};
+
+}  // namespace app

@@ -1,0 +1,105 @@
+// What a frame of the yard costs with drawing: the world's update and the renderer's work until
+// the GPU has finished, offscreen at phone sizes, under whatever OpenGL ES driver is present
+// (Mesa's software renderer in CI). Needs a display; ./run bench provides a virtual one.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "desktop/desktop_window.h"
+#include "desktop/front_end.h"
+#include "engine/core/application.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/graphics/mesh_renderer.h"
+#include "engine/scene/scene.h"
+#include "session.h"
+
+namespace {
+
+/// Frames run before measuring, so that the splash screen has gone.
+constexpr int kWarmUpFrames = 260;
+
+/// The shipped yard, drawn offscreen at `width` x `height`.
+struct DrawnYard {
+  DrawnYard(int width, int height) {
+    const engine::Log::Sink quiet = [](engine::Log::Level, std::string_view) {};
+    engine::Log log;
+    log.SetSink(quiet);
+    platform::WindowOptions windowOptions;
+    windowOptions.visible = false;
+    std::string error;
+    window = platform::DesktopWindow::Open(windowOptions, log, error);
+    if (!window) return;
+    app::RunOptions options;
+    options.memory = true;
+    session = app::Session::Start(options, "bench", std::make_unique<engine::HeadlessApplication>(),
+                                  quiet, app::LoadGame);
+    if (!session) return;
+    frontEnd = app::FrontEnd::Create(*window, session->world(), glm::ivec2(width, height),
+                                     /*silent=*/true, error);
+    for (int i = 0; frontEnd && i < kWarmUpFrames; ++i) session->world().Frame(1.0f / 60.0f);
+  }
+  explicit operator bool() const { return frontEnd != nullptr; }
+
+  /// `count` small boxes, with shadows, in a square around the player.
+  void AddBoxes(int count) {
+    engine::Scene& scene = session->world().scene();
+    const int side = static_cast<int>(std::ceil(std::sqrt(count)));
+    const float spacing = 6.0f / side;
+    for (int i = 0; i < count; ++i) {
+      engine::GameObject& box = scene.CreateObject("Box");
+      box.transform().SetPosition({(i % side) * spacing - 3.0f, 0.1f, (i / side) * spacing - 3.0f});
+      box.transform().SetLocalScale(glm::vec3(spacing * 0.6f));
+      box.AddComponent<engine::MeshFilter>().SetPrimitive(engine::Primitive::kBox);
+      auto& renderer = box.AddComponent<engine::MeshRenderer>();
+      renderer.material.color = {0.9f, 0.6f - 0.3f * (i % 2), 0.2f, 1.0f};
+      renderer.shadow = true;
+    }
+  }
+
+  std::unique_ptr<platform::DesktopWindow> window;
+  std::unique_ptr<app::Session> session;
+  std::unique_ptr<app::FrontEnd> frontEnd;
+};
+
+/// Runs frames and reports the median-friendly means of each part per frame.
+void MeasureFrames(benchmark::State& state, DrawnYard& yard) {
+  double update = 0.0;
+  double render = 0.0;
+  for (auto _ : state) {
+    yard.frontEnd->Frame(1.0f / 60.0f);
+    update += yard.frontEnd->updateSeconds();
+    render += yard.frontEnd->renderSeconds();
+  }
+  const double frames = static_cast<double>(state.iterations());
+  state.counters["update_ms"] = 1e3 * update / frames;
+  state.counters["render_ms"] = 1e3 * render / frames;
+  state.counters["draw_calls"] = yard.frontEnd->lastStats().drawCalls;
+  state.counters["instances"] = static_cast<double>(yard.frontEnd->lastStats().meshInstances);
+}
+
+void BM_YardFrame(benchmark::State& state) {
+  DrawnYard yard(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  if (!yard) {
+    state.SkipWithError("no OpenGL ES 3 context here");
+    return;
+  }
+  MeasureFrames(state, yard);
+}
+BENCHMARK(BM_YardFrame)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
+
+void BM_YardFrameWithBoxes(benchmark::State& state) {
+  DrawnYard yard(540, 960);
+  if (!yard) {
+    state.SkipWithError("no OpenGL ES 3 context here");
+    return;
+  }
+  yard.AddBoxes(static_cast<int>(state.range(0)));
+  MeasureFrames(state, yard);
+  state.counters["boxes"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_YardFrameWithBoxes)->Arg(10)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

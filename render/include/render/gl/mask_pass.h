@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstddef>
+#include <glm/mat4x4.hpp>
+#include <span>
+#include <string>
+
+#include "render/gl/gl.h"
+#include "render/gl/shader_program.h"
+#include "render/gl/texture_set.h"
+#include "render/scene/scene_frame.h"
+#include "render/ui/draw_list_2d.h"
+
+namespace render {
+
+struct RenderStats;
+
+/// Draws coloured triangles through an alpha mask, blended: the UI, glyphs in the scene,
+/// shadows and particles. Streams its vertices every frame.
+class MaskPass {
+ public:
+  /// Needs a current context; false with `error` set when the shaders do not build.
+  bool Create(std::string& error);
+  ~MaskPass();
+
+  /// Triangles in the 3D scene (six corners per quad).
+  void Draw(std::span<const MaskVertex3D> vertices, GLuint mask, const glm::mat4& matrix,
+            RenderStats& stats);
+  /// The UI, over everything, in pixels of a `viewport`-sized target.
+  void Draw(const DrawList2D& list, glm::vec2 viewport, const TextureSet& textures,
+            RenderStats& stats);
+
+ private:
+  void Upload(GLuint buffer, const void* data, std::size_t bytes, std::size_t& capacity);
+
+  ShaderProgram program_;
+  GLint matrixUniform_ = -1;
+  GLuint sceneArray_ = 0;
+  GLuint sceneBuffer_ = 0;
+  std::size_t sceneCapacity_ = 0;
+  GLuint uiArray_ = 0;
+  GLuint uiBuffer_ = 0;
+  GLuint uiIndexBuffer_ = 0;
+  std::size_t uiCapacity_ = 0;
+  std::size_t uiIndexCapacity_ = 0;
+};
+
+}  // namespace render

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "render/gl/gl.h"
+#include "render/ui/draw_list_2d.h"
+
+namespace engine {
+class Log;
+}
+
+namespace render {
+
+class FontAtlas;
+
+/// The textures the passes sample: the 2D alpha masks and the images materials name, all made
+/// here by code (the game ships no image files).
+class TextureSet {
+ public:
+  /// Needs a current context. A null `font` leaves the font mask empty.
+  TextureSet(const FontAtlas* font, engine::Log& log);
+  ~TextureSet();
+  TextureSet(const TextureSet&) = delete;
+  TextureSet& operator=(const TextureSet&) = delete;
+
+  GLuint mask(Mask2D mask) const;
+  /// The image a material names: "stripes" (a conveyor belt), "checker"; plain white for none
+  /// and for a name it does not know, which is logged once.
+  GLuint material(std::string_view name);
+
+ private:
+  engine::Log& log_;
+  GLuint masks_[3] = {};
+  std::map<std::string, GLuint, std::less<>> materials_;
+  std::set<std::string, std::less<>> unknown_;
+};
+
+}  // namespace render

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/graphics/mesh_filter.h"
+#include "render/scene/particle_field.h"
+
+namespace engine {
+class GameObject;
+class Scene;
+}  // namespace engine
+
+namespace render {
+
+class FontAtlas;
+struct CameraView;
+
+/// A shape the GPU keeps: a primitive, or the mesh one filter was given from code.
+struct MeshKey {
+  engine::Primitive primitive = engine::Primitive::kBox;
+  /// Only compared and handed to the mesh cache in the frame it was gathered.
+  const engine::MeshFilter* dynamic = nullptr;
+
+  friend bool operator==(const MeshKey&, const MeshKey&) = default;
+};
+
+/// One drawn copy of a mesh, laid out as the instanced vertex attributes expect.
+struct MeshInstance {
+  glm::mat4 model{1.0f};
+  glm::vec4 color{1.0f};
+  glm::vec2 textureOffset{0.0f};
+};
+
+/// Every copy of one mesh with one texture: a single instanced draw, however many boxes.
+struct MeshBatch {
+  MeshKey mesh;
+  std::string texture;
+  /// Drawn after the opaque batches, blended.
+  bool transparent = false;
+  std::vector<MeshInstance> instances;
+};
+
+/// A corner of a flat shape drawn in the 3D scene through an alpha mask: glyphs, shadows and
+/// particles.
+struct MaskVertex3D {
+  glm::vec3 position;
+  glm::vec2 uv;
+  glm::u8vec4 color;
+};
+
+/// Everything the 3D pass draws in one frame, gathered from the scene without a graphics
+/// context. Only enabled components of objects active in the hierarchy appear; objects whose
+/// bounds lie wholly outside the view are left out.
+class SceneFrame {
+ public:
+  /// `font` may be null: world labels are then left out.
+  void Build(const engine::Scene& scene, const CameraView& view, const FontAtlas* font);
+
+  /// The batches with at least one instance, opaque ones first.
+  const std::vector<const MeshBatch*>& batches() const { return drawn_; }
+  /// Six corners (two triangles) per shape, each list drawn through one mask: soft discs on the
+  /// ground under renderers that ask for a shadow, particles facing the camera (both through the
+  /// circle mask), and the glyphs of every world-space label (through the font atlas).
+  const std::vector<MaskVertex3D>& shadows() const { return shadows_; }
+  const std::vector<MaskVertex3D>& particles() const { return particleQuads_; }
+  const std::vector<MaskVertex3D>& text() const { return text_; }
+  /// Renderers left out because they were out of view, for the benchmarks.
+  std::size_t culled() const { return culled_; }
+
+ private:
+  struct KeyHash {
+    std::size_t operator()(const std::tuple<MeshKey, std::string_view, bool>& key) const;
+  };
+
+  void Visit(const engine::GameObject& object, const glm::mat4& parentMatrix);
+  void AddRenderer(const engine::GameObject& object, const glm::mat4& model);
+  void AddWorldLabel(const engine::GameObject& object, const glm::mat4& model);
+  MeshBatch& BatchFor(const MeshKey& mesh, const std::string& texture, bool transparent);
+  bool InView(const glm::mat4& model) const;
+  void AddParticleQuads();
+  void DropUnusedBatches();
+
+  const CameraView* view_ = nullptr;
+  const FontAtlas* font_ = nullptr;
+  glm::vec4 planes_[6];  // the view's clipping planes, normals pointing inward
+  // Kept between frames so instance storage is reused; a deque, because the index points into it.
+  std::deque<MeshBatch> batchStore_;
+  std::unordered_map<std::tuple<MeshKey, std::string_view, bool>, std::size_t, KeyHash> index_;
+  std::vector<const MeshBatch*> drawn_;
+  std::vector<MaskVertex3D> shadows_;
+  std::vector<Particle> particles_;  // this frame's, before they become quads
+  std::vector<MaskVertex3D> particleQuads_;
+  std::vector<MaskVertex3D> text_;
+  std::size_t culled_ = 0;
+};
+
+}  // namespace render

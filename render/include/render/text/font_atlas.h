@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <glm/vec2.hpp>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace render {
+
+/// One baked glyph, in pixels of the atlas's bake size.
+struct Glyph {
+  glm::vec2 offset{0.0f};  // from the pen position on the baseline to the bitmap's top-left, y down
+  glm::vec2 size{0.0f};    // of the bitmap; zero for a blank glyph (a space), which draws nothing
+  glm::vec2 uvMin{0.0f};   // in the atlas, [0, 1]
+  glm::vec2 uvMax{0.0f};
+  float advance = 0;  // pen movement to the next glyph
+};
+
+/// A TrueType font rasterised once into a single-channel coverage atlas: printable ASCII
+/// (32..126) and Latin-1 (160..255), plus U+FFFD ('?' when the font has none) standing in for
+/// everything else. The atlas is the smallest power-of-two square up to 1024 texels that holds
+/// them, oversampled 2x2 so that scaled labels stay smooth. Lookups are O(1).
+class FontAtlas {
+ public:
+  /// Line height, in pixels, the glyphs are baked at.
+  static constexpr float kBakeSize = 48.0f;
+
+  /// Reads and bakes the font file; null with `error` set (naming the file and why) when it is
+  /// missing, empty, over 64 MiB, cut off, not a font or does not fit the atlas.
+  static std::unique_ptr<FontAtlas> Load(const std::filesystem::path& file, std::string& error);
+
+  /// The glyph for a Unicode code point; the replacement glyph for one that was not baked.
+  const Glyph& glyph(char32_t codePoint) const;
+  /// Extra advance between two code points (negative to pull them together), at bake size.
+  float kerning(char32_t left, char32_t right) const;
+  /// Baseline to baseline (always kBakeSize), and from the top of a line to its baseline, at
+  /// bake size.
+  float lineHeight() const;
+  float ascent() const;
+
+  int width() const;
+  int height() const;
+  /// `width() * height()` coverage bytes, row by row from the top.
+  const std::vector<std::uint8_t>& pixels() const;
+
+  ~FontAtlas();
+
+ private:
+  struct Data;
+  explicit FontAtlas(std::unique_ptr<Data> data);
+  std::unique_ptr<Data> data_;
+};
+
+}  // namespace render

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+#include <span>
+#include <vector>
+
+#include "engine/core/color.h"
+
+namespace render {
+
+/// The alpha masks 2D drawing picks from; the vertex colour tints them.
+enum class Mask2D : std::uint8_t {
+  kWhite,   // solid: plain rectangles, bars, the splash
+  kFont,    // the glyph atlas
+  kCircle,  // a soft-edged disc filling its quad: joystick, blob shadows, round buttons
+};
+
+/// One corner of a 2D triangle, in screen pixels with y down from the top-left corner.
+struct Vertex2D {
+  glm::vec2 position;
+  glm::vec2 uv;
+  glm::u8vec4 color;  // straight alpha
+};
+
+/// A run of triangles that use one mask, in draw order.
+struct DrawCommand2D {
+  Mask2D mask;
+  std::uint32_t firstIndex;
+  std::uint32_t indexCount;
+};
+
+/// What the UI pass draws in one frame, back to front, built without a graphics context so that
+/// tests can look at it. Neighbouring shapes on the same mask share one command.
+class DrawList2D {
+ public:
+  void Clear();
+
+  /// An axis-aligned rectangle from `min` to `max` (pixels), mapping `uvMin`..`uvMax` of the
+  /// mask onto it. Empty or inverted rectangles add nothing.
+  void AddRect(glm::vec2 min, glm::vec2 max, const engine::Color& color,
+               Mask2D mask = Mask2D::kWhite, glm::vec2 uvMin = {0.0f, 0.0f},
+               glm::vec2 uvMax = {1.0f, 1.0f});
+  /// A convex polygon given in order around its edge (at least three corners), drawn as a fan.
+  void AddConvex(std::span<const Vertex2D> corners, Mask2D mask);
+
+  const std::vector<Vertex2D>& vertices() const { return vertices_; }
+  const std::vector<std::uint32_t>& indices() const { return indices_; }
+  const std::vector<DrawCommand2D>& commands() const { return commands_; }
+  bool empty() const { return indices_.empty(); }
+
+ private:
+  void Extend(Mask2D mask, std::uint32_t indexCount);
+
+  std::vector<Vertex2D> vertices_;
+  std::vector<std::uint32_t> indices_;
+  std::vector<DrawCommand2D> commands_;
+};
+
+/// `color` as 8-bit channels, each clamped to [0, 1] first (NaN as 0).
+glm::u8vec4 ToBytes(const engine::Color& color);
+
+}  // namespace render

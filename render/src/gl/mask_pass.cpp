@@ -1,0 +1,129 @@
+#include "render/gl/mask_pass.h"
+
+#include <cstdint>
+#include <glm/ext/matrix_clip_space.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "render/gl/render_stats.h"
+
+namespace render {
+
+namespace {
+
+constexpr std::string_view kVertexShader = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uMatrix;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = uMatrix * vec4(aPosition, 1.0);
+}
+)";
+
+constexpr std::string_view kFragmentShader = R"(#version 300 es
+precision mediump float;
+uniform sampler2D uMask;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+  fragColor = vec4(vColor.rgb, vColor.a * texture(uMask, vUv).r);
+}
+)";
+
+template <class Vertex>
+void Describe(GLint positionSize, std::size_t positionOffset, std::size_t uvOffset,
+              std::size_t colorOffset) {
+  constexpr auto kStride = static_cast<GLsizei>(sizeof(Vertex));
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, positionSize, GL_FLOAT, GL_FALSE, kStride,
+                        reinterpret_cast<const void*>(positionOffset));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<const void*>(uvOffset));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, kStride,
+                        reinterpret_cast<const void*>(colorOffset));
+}
+
+}  // namespace
+
+bool MaskPass::Create(std::string& error) {
+  program_ = ShaderProgram::Build(kVertexShader, kFragmentShader, error);
+  if (!program_) return false;
+  matrixUniform_ = program_.Uniform("uMatrix");
+  glUseProgram(program_.id());
+  glUniform1i(program_.Uniform("uMask"), 0);
+
+  glGenVertexArrays(1, &sceneArray_);
+  glBindVertexArray(sceneArray_);
+  glGenBuffers(1, &sceneBuffer_);
+  glBindBuffer(GL_ARRAY_BUFFER, sceneBuffer_);
+  Describe<MaskVertex3D>(3, offsetof(MaskVertex3D, position), offsetof(MaskVertex3D, uv),
+                         offsetof(MaskVertex3D, color));
+
+  glGenVertexArrays(1, &uiArray_);
+  glBindVertexArray(uiArray_);
+  glGenBuffers(1, &uiBuffer_);
+  glBindBuffer(GL_ARRAY_BUFFER, uiBuffer_);
+  glGenBuffers(1, &uiIndexBuffer_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIndexBuffer_);
+  Describe<Vertex2D>(2, offsetof(Vertex2D, position), offsetof(Vertex2D, uv),
+                     offsetof(Vertex2D, color));
+  glBindVertexArray(0);
+  return true;
+}
+
+MaskPass::~MaskPass() {
+  const GLuint arrays[] = {sceneArray_, uiArray_};
+  const GLuint buffers[] = {sceneBuffer_, uiBuffer_, uiIndexBuffer_};
+  if (sceneArray_) glDeleteVertexArrays(2, arrays);
+  if (sceneBuffer_) glDeleteBuffers(3, buffers);
+}
+
+void MaskPass::Upload(GLuint buffer, const void* data, std::size_t bytes, std::size_t& capacity) {
+  const GLenum target = buffer == uiIndexBuffer_ ? GL_ELEMENT_ARRAY_BUFFER : GL_ARRAY_BUFFER;
+  glBindBuffer(target, buffer);
+  if (bytes > capacity) {
+    capacity = bytes * 2;
+    glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+  }
+  glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
+}
+
+void MaskPass::Draw(std::span<const MaskVertex3D> vertices, GLuint mask, const glm::mat4& matrix,
+                    RenderStats& stats) {
+  if (vertices.empty()) return;
+  glUseProgram(program_.id());
+  glUniformMatrix4fv(matrixUniform_, 1, GL_FALSE, glm::value_ptr(matrix));
+  glBindVertexArray(sceneArray_);
+  Upload(sceneBuffer_, vertices.data(), vertices.size_bytes(), sceneCapacity_);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, mask);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+  ++stats.drawCalls;
+}
+
+void MaskPass::Draw(const DrawList2D& list, glm::vec2 viewport, const TextureSet& textures,
+                    RenderStats& stats) {
+  if (list.empty()) return;
+  const glm::mat4 pixels = glm::ortho(0.0f, viewport.x, viewport.y, 0.0f, -1.0f, 1.0f);
+  glUseProgram(program_.id());
+  glUniformMatrix4fv(matrixUniform_, 1, GL_FALSE, glm::value_ptr(pixels));
+  glBindVertexArray(uiArray_);
+  Upload(uiBuffer_, list.vertices().data(), list.vertices().size() * sizeof(Vertex2D), uiCapacity_);
+  Upload(uiIndexBuffer_, list.indices().data(), list.indices().size() * sizeof(std::uint32_t),
+         uiIndexCapacity_);
+  glActiveTexture(GL_TEXTURE0);
+  for (const DrawCommand2D& command : list.commands()) {
+    glBindTexture(GL_TEXTURE_2D, textures.mask(command.mask));
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(command.indexCount), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(command.firstIndex * sizeof(std::uint32_t)));
+    ++stats.drawCalls;
+  }
+}
+
+}  // namespace render

@@ -1,0 +1,104 @@
+#include "render/gl/texture_set.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "render/text/font_atlas.h"
+
+namespace render {
+
+namespace {
+
+constexpr int kCircleSize = 128;
+constexpr int kPatternSize = 64;
+/// The circle mask fades over this outer part of its radius.
+constexpr float kCircleSoftEdge = 0.18f;
+
+GLuint Upload(GLenum format, int width, int height, const std::uint8_t* pixels, GLenum wrap) {
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  const GLint internal = format == GL_RED ? GL_R8 : GL_RGBA8;
+  glTexImage2D(GL_TEXTURE_2D, 0, internal, width, height, 0, format, GL_UNSIGNED_BYTE, pixels);
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, static_cast<GLint>(wrap));
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, static_cast<GLint>(wrap));
+  return texture;
+}
+
+std::vector<std::uint8_t> CirclePixels() {
+  std::vector<std::uint8_t> pixels(kCircleSize * kCircleSize);
+  for (int y = 0; y < kCircleSize; ++y) {
+    for (int x = 0; x < kCircleSize; ++x) {
+      const float dx = (x + 0.5f) / kCircleSize * 2.0f - 1.0f;
+      const float dy = (y + 0.5f) / kCircleSize * 2.0f - 1.0f;
+      const float edge = (1.0f - std::sqrt(dx * dx + dy * dy)) / kCircleSoftEdge;
+      const float t = std::clamp(edge, 0.0f, 1.0f);
+      pixels[y * kCircleSize + x] =
+          static_cast<std::uint8_t>(std::lround(255 * t * t * (3 - 2 * t)));
+    }
+  }
+  return pixels;
+}
+
+/// Light and dark bands across the texture's width: a belt that scrolls with its offset.
+std::vector<std::uint8_t> PatternPixels(std::string_view name) {
+  std::vector<std::uint8_t> pixels(kPatternSize * kPatternSize * 4, 255);
+  for (int y = 0; y < kPatternSize; ++y) {
+    for (int x = 0; x < kPatternSize; ++x) {
+      const bool dark = name == "stripes" ? (y / 8) % 2 == 1 : ((x / 16) + (y / 16)) % 2 == 1;
+      const std::uint8_t value = dark ? 150 : 255;
+      std::uint8_t* pixel = &pixels[(y * kPatternSize + x) * 4];
+      pixel[0] = pixel[1] = pixel[2] = value;
+    }
+  }
+  return pixels;
+}
+
+}  // namespace
+
+TextureSet::TextureSet(const FontAtlas* font, engine::Log& log) : log_(log) {
+  const std::uint8_t white[4] = {255, 255, 255, 255};
+  masks_[static_cast<int>(Mask2D::kWhite)] = Upload(GL_RED, 2, 2, white, GL_CLAMP_TO_EDGE);
+  const std::vector<std::uint8_t> circle = CirclePixels();
+  masks_[static_cast<int>(Mask2D::kCircle)] =
+      Upload(GL_RED, kCircleSize, kCircleSize, circle.data(), GL_CLAMP_TO_EDGE);
+  const std::uint8_t none = 0;
+  masks_[static_cast<int>(Mask2D::kFont)] =
+      font ? Upload(GL_RED, font->width(), font->height(), font->pixels().data(), GL_CLAMP_TO_EDGE)
+           : Upload(GL_RED, 1, 1, &none, GL_CLAMP_TO_EDGE);
+  const std::uint8_t whiteColor[16] = {255, 255, 255, 255, 255, 255, 255, 255,
+                                       255, 255, 255, 255, 255, 255, 255, 255};
+  materials_.emplace("", Upload(GL_RGBA, 2, 2, whiteColor, GL_REPEAT));
+}
+
+TextureSet::~TextureSet() {
+  glDeleteTextures(3, masks_);
+  for (const auto& [name, texture] : materials_) glDeleteTextures(1, &texture);
+}
+
+GLuint TextureSet::mask(Mask2D mask) const { return masks_[static_cast<int>(mask)]; }
+
+GLuint TextureSet::material(std::string_view name) {
+  if (const auto found = materials_.find(name); found != materials_.end()) return found->second;
+  if (name != "stripes" && name != "checker") {
+    if (unknown_.emplace(name).second) {
+      log_.Warning("texture \"" + std::string(name) +
+                   "\" is not one the game makes; drawing white");
+    }
+    return materials_.find("")->second;
+  }
+  const std::vector<std::uint8_t> pixels = PatternPixels(name);
+  return materials_
+      .emplace(std::string(name),
+               Upload(GL_RGBA, kPatternSize, kPatternSize, pixels.data(), GL_REPEAT))
+      .first->second;
+}
+
+}  // namespace render

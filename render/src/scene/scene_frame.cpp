@@ -1,0 +1,221 @@
+#include "render/scene/scene_frame.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <glm/ext/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/graphics/mesh_renderer.h"
+#include "engine/graphics/particle_system.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/scene.h"
+#include "engine/ui/text_label.h"
+#include "render/scene/camera_view.h"
+#include "render/text/text_layout.h"
+#include "render/ui/draw_list_2d.h"
+
+namespace render {
+
+namespace {
+
+/// Shadows lie just above the floor, whose top is at height 0, and fade out with height.
+constexpr float kShadowHeight = 0.02f;
+constexpr float kShadowFadeHeight = 8.0f;
+constexpr float kShadowStrength = 0.38f;
+constexpr float kShadowRadiusPerScale = 0.65f;
+/// Empty batches (renderers of meshes set from code that have gone) tolerated before the
+/// store is compacted.
+constexpr std::size_t kUnusedBatchLimit = 64;
+
+glm::mat4 LocalMatrix(const engine::Transform& transform) {
+  glm::mat4 matrix = glm::translate(glm::mat4(1.0f), transform.localPosition());
+  matrix *= glm::mat4_cast(transform.localRotation());
+  return glm::scale(matrix, transform.localScale());
+}
+
+/// Two triangles around `center` spanning `halfRight` and `halfUp`, the mask's uv square on them.
+void AddQuad(std::vector<MaskVertex3D>& out, glm::vec3 center, glm::vec3 halfRight,
+             glm::vec3 halfUp, glm::u8vec4 color) {
+  const MaskVertex3D a{center - halfRight - halfUp, {0.0f, 1.0f}, color};
+  const MaskVertex3D b{center + halfRight - halfUp, {1.0f, 1.0f}, color};
+  const MaskVertex3D c{center + halfRight + halfUp, {1.0f, 0.0f}, color};
+  const MaskVertex3D d{center - halfRight + halfUp, {0.0f, 0.0f}, color};
+  out.insert(out.end(), {a, b, c, a, c, d});
+}
+
+glm::vec4 ToVec4(const engine::Color& color) { return {color.r, color.g, color.b, color.a}; }
+
+float LargestAxis(const glm::mat4& model) {
+  return std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                   glm::length(glm::vec3(model[2]))});
+}
+
+}  // namespace
+
+std::size_t SceneFrame::KeyHash::operator()(
+    const std::tuple<MeshKey, std::string_view, bool>& key) const {
+  const auto& [mesh, texture, transparent] = key;
+  std::size_t hash = std::hash<std::string_view>()(texture);
+  hash = hash * 31 + static_cast<std::size_t>(mesh.primitive);
+  hash = hash * 31 + std::hash<const void*>()(mesh.dynamic);
+  return hash * 2 + (transparent ? 1 : 0);
+}
+
+void SceneFrame::Build(const engine::Scene& scene, const CameraView& view, const FontAtlas* font) {
+  view_ = &view;
+  font_ = font;
+  for (MeshBatch& batch : batchStore_) batch.instances.clear();
+  shadows_.clear();
+  particles_.clear();
+  particleQuads_.clear();
+  text_.clear();
+  culled_ = 0;
+
+  // Inward planes of the view volume, read off the combined matrix.
+  const glm::mat4 m = glm::transpose(view.viewProjection);
+  const glm::vec4 planes[6] = {m[3] + m[0], m[3] - m[0], m[3] + m[1],
+                               m[3] - m[1], m[3] + m[2], m[3] - m[2]};
+  for (int i = 0; i < 6; ++i) planes_[i] = planes[i] / glm::length(glm::vec3(planes[i]));
+
+  for (const engine::GameObject* object : scene.objects()) {
+    if (!object->transform().parent()) Visit(*object, glm::mat4(1.0f));
+  }
+
+  AddParticleQuads();
+  DropUnusedBatches();
+  drawn_.clear();
+  for (const MeshBatch& batch : batchStore_) {
+    if (!batch.instances.empty() && !batch.transparent) drawn_.push_back(&batch);
+  }
+  for (const MeshBatch& batch : batchStore_) {
+    if (!batch.instances.empty() && batch.transparent) drawn_.push_back(&batch);
+  }
+}
+
+void SceneFrame::Visit(const engine::GameObject& object, const glm::mat4& parentMatrix) {
+  if (!object.activeInHierarchy()) return;
+  const glm::mat4 model = parentMatrix * LocalMatrix(object.transform());
+  AddRenderer(object, model);
+  AddWorldLabel(object, model);
+  if (const auto* particles = object.GetComponent<engine::ParticleSystem>();
+      particles && particles->enabled()) {
+    SimulateParticles(*particles, glm::vec3(model[3]), particles_);
+  }
+  for (const engine::Transform* child : object.transform().children()) {
+    Visit(child->gameObject(), model);
+  }
+}
+
+void SceneFrame::AddRenderer(const engine::GameObject& object, const glm::mat4& model) {
+  const auto* renderer = object.GetComponent<engine::MeshRenderer>();
+  if (!renderer || !renderer->enabled()) return;
+  const auto* filter = object.GetComponent<engine::MeshFilter>();
+  if (!filter) return;
+  if (!InView(model)) {
+    ++culled_;
+    return;
+  }
+  MeshKey key;
+  if (filter->dynamic()) {
+    if (filter->mesh().triangles.empty()) return;
+    key.dynamic = filter;
+  } else {
+    key.primitive = filter->primitive();
+  }
+  const engine::Material& material = renderer->material;
+  const bool transparent = material.color.a < 0.999f;
+  BatchFor(key, material.texture, transparent)
+      .instances.push_back({model, ToVec4(material.color), material.textureOffset});
+
+  if (!renderer->shadow) return;
+  const glm::vec3 position(model[3]);
+  const float fade = 1.0f - std::clamp(position.y / kShadowFadeHeight, 0.0f, 1.0f);
+  const float radius = kShadowRadiusPerScale *
+                       std::max(glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[2])));
+  if (!(fade > 0.0f) || !(radius > 0.0f)) return;
+  const glm::u8vec4 color = ToBytes({0.0f, 0.0f, 0.0f, kShadowStrength * fade});
+  const glm::vec3 center(position.x, kShadowHeight, position.z);
+  AddQuad(shadows_, center, {radius, 0.0f, 0.0f}, {0.0f, 0.0f, radius}, color);
+}
+
+void SceneFrame::AddWorldLabel(const engine::GameObject& object, const glm::mat4& model) {
+  if (!font_) return;
+  const auto* label = object.GetComponent<engine::TextLabel>();
+  if (!label || !label->enabled() || label->space != engine::TextSpace::kWorld) return;
+  if (label->text.empty() || !InView(model)) return;
+
+  glm::mat4 placement = model;
+  if (label->faceCamera) {
+    // Keep where it stands and how large it is; take the camera's turn.
+    const glm::vec3 scale(glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                          glm::length(glm::vec3(model[2])));
+    placement =
+        glm::mat4(glm::vec4(view_->right * scale.x, 0.0f), glm::vec4(view_->up * scale.y, 0.0f),
+                  glm::vec4(view_->forward * scale.z, 0.0f), model[3]);
+  }
+  const TextBlock block = LayoutText(*font_, label->runs(), label->fontSize, label->alignment);
+  // Layout runs y down; the label's plane has y up.
+  const auto corner = [&](float x, float y, glm::vec2 uv, glm::u8vec4 color) {
+    return MaskVertex3D{glm::vec3(placement * glm::vec4(x, -y, 0.0f, 1.0f)), uv, color};
+  };
+  for (const GlyphQuad& quad : block.quads) {
+    const glm::u8vec4 color = ToBytes(quad.color);
+    const MaskVertex3D a = corner(quad.min.x, quad.min.y, quad.uvMin, color);
+    const MaskVertex3D b = corner(quad.max.x, quad.min.y, {quad.uvMax.x, quad.uvMin.y}, color);
+    const MaskVertex3D c = corner(quad.max.x, quad.max.y, quad.uvMax, color);
+    const MaskVertex3D d = corner(quad.min.x, quad.max.y, {quad.uvMin.x, quad.uvMax.y}, color);
+    text_.insert(text_.end(), {a, b, c, a, c, d});
+  }
+}
+
+MeshBatch& SceneFrame::BatchFor(const MeshKey& mesh, const std::string& texture, bool transparent) {
+  const auto found = index_.find({mesh, texture, transparent});
+  if (found != index_.end()) return batchStore_[found->second];
+  MeshBatch& batch = batchStore_.emplace_back();
+  batch.mesh = mesh;
+  batch.texture = texture;
+  batch.transparent = transparent;
+  index_.emplace(std::make_tuple(mesh, std::string_view(batch.texture), transparent),
+                 batchStore_.size() - 1);
+  return batch;
+}
+
+void SceneFrame::AddParticleQuads() {
+  for (const Particle& particle : particles_) {
+    const float half = 0.5f * particle.size;
+    if (!(half > 0.0f)) continue;
+    AddQuad(particleQuads_, particle.position, view_->right * half, view_->up * half,
+            ToBytes(particle.color));
+  }
+}
+
+bool SceneFrame::InView(const glm::mat4& model) const {
+  // A sphere around the unit cube the shapes fit in.
+  const glm::vec4 center = model[3];
+  const float radius = 0.87f * LargestAxis(model);
+  for (const glm::vec4& plane : planes_) {
+    if (glm::dot(glm::vec3(plane), glm::vec3(center)) + plane.w < -radius) return false;
+  }
+  return true;
+}
+
+void SceneFrame::DropUnusedBatches() {
+  const auto unused = std::count_if(batchStore_.begin(), batchStore_.end(), [](const auto& b) {
+    return b.instances.empty() && b.mesh.dynamic;
+  });
+  if (static_cast<std::size_t>(unused) <= kUnusedBatchLimit) return;
+  std::deque<MeshBatch> kept;
+  for (MeshBatch& batch : batchStore_) {
+    if (!batch.instances.empty() || !batch.mesh.dynamic) kept.push_back(std::move(batch));
+  }
+  batchStore_ = std::move(kept);
+  index_.clear();
+  for (std::size_t i = 0; i < batchStore_.size(); ++i) {
+    const MeshBatch& batch = batchStore_[i];
+    index_.emplace(std::make_tuple(batch.mesh, std::string_view(batch.texture), batch.transparent),
+                   i);
+  }
+}
+
+}  // namespace render

@@ -1,0 +1,249 @@
+#include "render/text/font_atlas.h"
+
+#include <array>
+#include <cstddef>
+#include <fstream>
+#include <string>
+#include <system_error>
+#include <utility>
+
+#include "text/utf8.h"
+
+// stb's code is compiled here only, with internal linkage; the parts of it this file does not
+// call would warn as unused.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#define STB_RECT_PACK_IMPLEMENTATION
+#define STBRP_STATIC
+#include "stb_rect_pack.h"
+#define STB_TRUETYPE_IMPLEMENTATION
+#define STBTT_STATIC
+#include "stb_truetype.h"
+#pragma GCC diagnostic pop
+
+namespace render {
+namespace {
+
+constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
+// Below this no file can hold a font's header and table directory.
+constexpr std::uintmax_t kMinFileBytes = 64;
+// Atlas edge lengths tried in turn, in texels; the first that holds every glyph is kept.
+constexpr int kMinAtlasSize = 128;
+constexpr int kMaxAtlasSize = 1024;
+// 2x2 oversampling keeps glyphs smooth when labels scale them; 1 texel of padding keeps
+// bilinear filtering from bleeding a neighbour in.
+constexpr unsigned kOversample = 2;
+constexpr int kPadding = 1;
+
+// Baked code points, in slot order: printable ASCII, printable Latin-1, then the replacement.
+constexpr char32_t kAsciiFirst = 32;
+constexpr char32_t kAsciiLast = 126;
+constexpr char32_t kLatinFirst = 160;
+constexpr char32_t kLatinLast = 255;
+constexpr int kAsciiCount = kAsciiLast - kAsciiFirst + 1;
+constexpr int kLatinCount = kLatinLast - kLatinFirst + 1;
+constexpr int kReplacementSlot = kAsciiCount + kLatinCount;
+constexpr int kSlotCount = kReplacementSlot + 1;
+
+int SlotOf(char32_t codePoint) {
+  if (codePoint >= kAsciiFirst && codePoint <= kAsciiLast) {
+    return static_cast<int>(codePoint - kAsciiFirst);
+  }
+  if (codePoint >= kLatinFirst && codePoint <= kLatinLast) {
+    return kAsciiCount + static_cast<int>(codePoint - kLatinFirst);
+  }
+  return kReplacementSlot;
+}
+
+using Bytes = std::vector<unsigned char>;
+
+bool ReadFile(const std::filesystem::path& file, Bytes& bytes, std::string& error) {
+  const std::string name = "font \"" + file.string() + "\": ";
+  std::error_code code;
+  const std::uintmax_t size = std::filesystem::file_size(file, code);
+  if (code) {
+    error = name + "cannot be read (" + code.message() + ")";
+    return false;
+  }
+  if (size < kMinFileBytes) {
+    error = name + "is too short to be a font (" + std::to_string(size) + " bytes)";
+    return false;
+  }
+  if (size > kMaxFileBytes) {
+    error = name + "is too large (" + std::to_string(size) + " bytes, at most 64 MiB)";
+    return false;
+  }
+  bytes.resize(static_cast<std::size_t>(size));
+  std::ifstream in(file, std::ios::binary);
+  if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) {
+    error = name + "cannot be read";
+    return false;
+  }
+  return true;
+}
+
+std::uint32_t ReadU32(const Bytes& bytes, std::size_t at) {
+  return std::uint32_t{bytes[at]} << 24 | std::uint32_t{bytes[at + 1]} << 16 |
+         std::uint32_t{bytes[at + 2]} << 8 | std::uint32_t{bytes[at + 3]};
+}
+
+// stb_truetype trusts the table directory, so a cut-off file would send it past the end of the
+// buffer: every table must lie inside the file.
+bool TablesInsideFile(const Bytes& bytes, std::size_t fontOffset) {
+  const std::size_t directoryEnd = fontOffset + 12;
+  if (directoryEnd > bytes.size()) return false;
+  const std::size_t tableCount = std::size_t{bytes[fontOffset + 4]} << 8 | bytes[fontOffset + 5];
+  if (directoryEnd + 16 * tableCount > bytes.size()) return false;
+  for (std::size_t table = 0; table < tableCount; ++table) {
+    const std::size_t record = directoryEnd + 16 * table;
+    const std::uint64_t start = ReadU32(bytes, record + 8);
+    const std::uint64_t length = ReadU32(bytes, record + 12);
+    if (start + length > bytes.size()) return false;
+  }
+  return true;
+}
+
+bool OpenFont(const Bytes& bytes, stbtt_fontinfo& info, std::string& error) {
+  if (stbtt_GetNumberOfFonts(bytes.data()) <= 0) {
+    error = "is not a TrueType or OpenType font";
+    return false;
+  }
+  const int offset = stbtt_GetFontOffsetForIndex(bytes.data(), 0);
+  if (offset < 0 || !TablesInsideFile(bytes, static_cast<std::size_t>(offset))) {
+    error = "is cut off or damaged (its tables run past the end of the file)";
+    return false;
+  }
+  if (!stbtt_InitFont(&info, bytes.data(), offset)) {
+    error = "lacks the tables needed to draw text";
+    return false;
+  }
+  return true;
+}
+
+struct Metrics {
+  float scale;  // font units to bake pixels
+  float ascent;
+  float ascentMinusDescent;
+};
+
+bool ReadMetrics(const stbtt_fontinfo& info, Metrics& metrics, std::string& error) {
+  int ascent = 0, descent = 0, lineGap = 0;
+  stbtt_GetFontVMetrics(&info, &ascent, &descent, &lineGap);
+  const int lineUnits = ascent - descent + lineGap;
+  if (ascent - descent <= 0 || lineUnits <= 0) {
+    error = "has no usable line height";
+    return false;
+  }
+  metrics.scale = FontAtlas::kBakeSize / static_cast<float>(lineUnits);
+  metrics.ascent = static_cast<float>(ascent) * metrics.scale;
+  metrics.ascentMinusDescent = static_cast<float>(ascent - descent) * metrics.scale;
+  return true;
+}
+
+std::array<int, kSlotCount> BakedCodePoints(const stbtt_fontinfo& info) {
+  std::array<int, kSlotCount> codePoints{};
+  for (int slot = 0; slot < kAsciiCount; ++slot) codePoints[slot] = int{kAsciiFirst} + slot;
+  for (int slot = 0; slot < kLatinCount; ++slot) {
+    codePoints[kAsciiCount + slot] = int{kLatinFirst} + slot;
+  }
+  const bool hasReplacement = stbtt_FindGlyphIndex(&info, int{kReplacementCodePoint}) != 0;
+  codePoints[kReplacementSlot] = hasReplacement ? int{kReplacementCodePoint} : int{'?'};
+  return codePoints;
+}
+
+// Packs every slot into the smallest square atlas that holds them all.
+bool Pack(const Bytes& font, std::array<int, kSlotCount>& codePoints, float pixelHeight,
+          std::array<stbtt_packedchar, kSlotCount>& packed, int& size,
+          std::vector<std::uint8_t>& pixels) {
+  for (size = kMinAtlasSize; size <= kMaxAtlasSize; size *= 2) {
+    pixels.assign(static_cast<std::size_t>(size) * static_cast<std::size_t>(size), 0);
+    stbtt_pack_context context;
+    if (!stbtt_PackBegin(&context, pixels.data(), size, size, 0, kPadding, nullptr)) return false;
+    stbtt_PackSetOversampling(&context, kOversample, kOversample);
+    stbtt_pack_range range{};
+    range.font_size = pixelHeight;
+    range.array_of_unicode_codepoints = codePoints.data();
+    range.num_chars = kSlotCount;
+    range.chardata_for_range = packed.data();
+    const bool packedAll = stbtt_PackFontRanges(&context, font.data(), 0, &range, 1) != 0;
+    stbtt_PackEnd(&context);
+    if (packedAll) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+struct FontAtlas::Data {
+  std::array<Glyph, kSlotCount> glyphs;
+  // Extra advance between two slots, left slot major, at bake size.
+  std::vector<float> kerning;
+  float ascent = 0;
+  int size = 0;
+  std::vector<std::uint8_t> pixels;
+};
+
+std::unique_ptr<FontAtlas> FontAtlas::Load(const std::filesystem::path& file, std::string& error) {
+  Bytes bytes;
+  if (!ReadFile(file, bytes, error)) return nullptr;
+  const auto fail = [&](const std::string& why) {
+    error = "font \"" + file.string() + "\": " + why;
+    return nullptr;
+  };
+
+  stbtt_fontinfo info;
+  Metrics metrics{};
+  std::string why;
+  if (!OpenFont(bytes, info, why) || !ReadMetrics(info, metrics, why)) return fail(why);
+
+  auto data = std::make_unique<Data>();
+  std::array<int, kSlotCount> codePoints = BakedCodePoints(info);
+  std::array<stbtt_packedchar, kSlotCount> packed{};
+  if (!Pack(bytes, codePoints, metrics.ascentMinusDescent, packed, data->size, data->pixels)) {
+    return fail("does not fit a " + std::to_string(kMaxAtlasSize) + " texel atlas");
+  }
+
+  const float texel = 1.0f / static_cast<float>(data->size);
+  std::array<int, kSlotCount> glyphIndices{};
+  for (int slot = 0; slot < kSlotCount; ++slot) {
+    const stbtt_packedchar& from = packed[slot];
+    glyphIndices[slot] = stbtt_FindGlyphIndex(&info, codePoints[slot]);
+    Glyph& glyph = data->glyphs[slot];
+    glyph.advance = from.xadvance;
+    // A blank glyph still gets a padding-sized cell from the packer; it must draw nothing.
+    if (stbtt_IsGlyphEmpty(&info, glyphIndices[slot])) continue;
+    glyph.offset = {from.xoff, from.yoff};
+    glyph.size = {from.xoff2 - from.xoff, from.yoff2 - from.yoff};
+    glyph.uvMin = glm::vec2(from.x0, from.y0) * texel;
+    glyph.uvMax = glm::vec2(from.x1, from.y1) * texel;
+  }
+
+  // Kerning for every baked pair up front (~37k pairs) so that layout looks it up in O(1).
+  data->kerning.resize(std::size_t{kSlotCount} * kSlotCount);
+  for (int left = 0; left < kSlotCount; ++left) {
+    for (int right = 0; right < kSlotCount; ++right) {
+      const int units = stbtt_GetGlyphKernAdvance(&info, glyphIndices[left], glyphIndices[right]);
+      data->kerning[std::size_t{kSlotCount} * left + right] =
+          static_cast<float>(units) * metrics.scale;
+    }
+  }
+  data->ascent = metrics.ascent;
+  return std::unique_ptr<FontAtlas>(new FontAtlas(std::move(data)));
+}
+
+FontAtlas::FontAtlas(std::unique_ptr<Data> data) : data_(std::move(data)) {}
+FontAtlas::~FontAtlas() = default;
+
+const Glyph& FontAtlas::glyph(char32_t codePoint) const { return data_->glyphs[SlotOf(codePoint)]; }
+
+float FontAtlas::kerning(char32_t left, char32_t right) const {
+  return data_->kerning[std::size_t{kSlotCount} * SlotOf(left) + SlotOf(right)];
+}
+
+float FontAtlas::lineHeight() const { return kBakeSize; }
+float FontAtlas::ascent() const { return data_->ascent; }
+int FontAtlas::width() const { return data_->size; }
+int FontAtlas::height() const { return data_->size; }
+const std::vector<std::uint8_t>& FontAtlas::pixels() const { return data_->pixels; }
+
+}  // namespace render

@@ -1,0 +1,54 @@
+#include "render/ui/draw_list_2d.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace render {
+
+glm::u8vec4 ToBytes(const engine::Color& color) {
+  const auto byte = [](float channel) {
+    if (!(channel > 0.0f)) return std::uint8_t{0};  // NaN too
+    return static_cast<std::uint8_t>(std::lround(std::min(channel, 1.0f) * 255.0f));
+  };
+  return {byte(color.r), byte(color.g), byte(color.b), byte(color.a)};
+}
+
+void DrawList2D::Clear() {
+  vertices_.clear();
+  indices_.clear();
+  commands_.clear();
+}
+
+void DrawList2D::AddRect(glm::vec2 min, glm::vec2 max, const engine::Color& color, Mask2D mask,
+                         glm::vec2 uvMin, glm::vec2 uvMax) {
+  if (!(max.x > min.x) || !(max.y > min.y)) return;
+  const glm::u8vec4 bytes = ToBytes(color);
+  const Vertex2D corners[] = {
+      {min, uvMin, bytes},
+      {{max.x, min.y}, {uvMax.x, uvMin.y}, bytes},
+      {max, uvMax, bytes},
+      {{min.x, max.y}, {uvMin.x, uvMax.y}, bytes},
+  };
+  AddConvex(corners, mask);
+}
+
+void DrawList2D::AddConvex(std::span<const Vertex2D> corners, Mask2D mask) {
+  if (corners.size() < 3) return;
+  const auto first = static_cast<std::uint32_t>(vertices_.size());
+  vertices_.insert(vertices_.end(), corners.begin(), corners.end());
+  for (std::uint32_t i = 1; i + 1 < corners.size(); ++i) {
+    indices_.insert(indices_.end(), {first, first + i, first + i + 1});
+  }
+  Extend(mask, static_cast<std::uint32_t>(3 * (corners.size() - 2)));
+}
+
+void DrawList2D::Extend(Mask2D mask, std::uint32_t indexCount) {
+  if (!commands_.empty() && commands_.back().mask == mask) {
+    commands_.back().indexCount += indexCount;
+    return;
+  }
+  const auto firstIndex = static_cast<std::uint32_t>(indices_.size()) - indexCount;
+  commands_.push_back({mask, firstIndex, indexCount});
+}
+
+}  // namespace render

@@ -1,0 +1,128 @@
+// Draws the yard offscreen the way the README's picture is made, and looks at the picture.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#include "stb_image.h"
+#pragma GCC diagnostic pop
+
+#include "app/run_process.h"
+#include "app/scratch_folder.h"
+
+namespace app {
+namespace {
+
+using testing::Quote;
+using testing::RunProcess;
+using testing::ScratchFolder;
+
+struct Rgb {
+  int r, g, b;
+};
+
+class Picture {
+ public:
+  explicit Picture(const std::filesystem::path& file) {
+    pixels_.reset(stbi_load(file.c_str(), &width_, &height_, nullptr, 3));
+  }
+  bool loaded() const { return pixels_ != nullptr; }
+  int width() const { return width_; }
+  int height() const { return height_; }
+  Rgb at(int x, int y) const {
+    const unsigned char* p = pixels_.get() + (y * width_ + x) * 3;
+    return {p[0], p[1], p[2]};
+  }
+  /// Pixels in the rectangle [x0, x1) x [y0, y1) for which `match` holds.
+  template <class Match>
+  int Count(int x0, int y0, int x1, int y1, Match match) const {
+    int count = 0;
+    for (int y = y0; y < y1; ++y) {
+      for (int x = x0; x < x1; ++x) count += match(at(x, y)) ? 1 : 0;
+    }
+    return count;
+  }
+
+ private:
+  struct Free {
+    void operator()(unsigned char* pixels) const { stbi_image_free(pixels); }
+  };
+  int width_ = 0;
+  int height_ = 0;
+  std::unique_ptr<unsigned char, Free> pixels_;
+};
+
+bool Near(Rgb pixel, Rgb expected, int tolerance) {
+  return std::abs(pixel.r - expected.r) <= tolerance &&
+         std::abs(pixel.g - expected.g) <= tolerance && std::abs(pixel.b - expected.b) <= tolerance;
+}
+
+int Brightness(Rgb pixel) { return pixel.r + pixel.g + pixel.b; }
+
+/// The yard's floor and the player's body, as the scene file colours them.
+constexpr Rgb kFloor{0x8f, 0x9a, 0xa3};
+constexpr Rgb kPlayer{0xe0, 0x56, 0x3b};
+
+/// Runs binwright under a display: the one there is, else a virtual one. The graphics driver
+/// is unloaded before a sanitizer build looks for leaks, so the driver's own allocations show up
+/// with no name and cannot be told from ours: leaks are checked by the tests without a driver.
+std::string WithDisplay(const std::string& command) {
+  const std::string quiet = "env ASAN_OPTIONS=detect_leaks=0 " + command;
+  const char* display = std::getenv("DISPLAY");
+  if (display && *display) return quiet;
+  return "xvfb-run -a -s '-screen 0 1280x1024x24' " + quiet;
+}
+
+TEST(Screenshot, ShowsTheYardTheMoneyAndTheJoystickWhereTheDragEnded) {
+  if (std::system("command -v xvfb-run > /dev/null") != 0 && !std::getenv("DISPLAY")) {
+    GTEST_SKIP() << "neither a display nor xvfb-run (package xvfb) is here";
+  }
+  ScratchFolder folder;
+  // The splash screen goes after 4 s; then a thumb presses below right of the player and drags.
+  const std::filesystem::path script = folder.Write("drag.txt",
+                                                    "wait 4.2\n"
+                                                    "touch down 400 820\n"
+                                                    "frames 2\n"
+                                                    "touch move 440 860\n");
+  const std::filesystem::path shot = folder.path() / "yard.png";
+  const testing::Process run = RunProcess(
+      folder, WithDisplay(Quote(BINWRIGHT_EXECUTABLE) + " --memory --size 540x960 --script " +
+                          Quote(script) + " --frames 2 --screenshot " + Quote(shot)));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_THAT(run.err, ::testing::HasSubstr("screenshot " + shot.string() + ": 540x960"));
+
+  const Picture picture(shot);
+  ASSERT_TRUE(picture.loaded()) << stbi_failure_reason();
+  ASSERT_EQ(picture.width(), 540);
+  ASSERT_EQ(picture.height(), 960);
+
+  // The camera follows the player: the body stands at the centre on the floor.
+  EXPECT_TRUE(Near(picture.at(270, 620), kFloor, 40)) << "the floor below the player";
+  EXPECT_TRUE(Near(picture.at(100, 480), kFloor, 40)) << "the floor beside the player";
+  const int body = picture.Count(220, 380, 320, 500, [](Rgb p) { return Near(p, kPlayer, 60); });
+  EXPECT_GT(body, 1500) << "the player's body near the centre";
+
+  // The money label's white digits on its dark panel, top right.
+  const int digits = picture.Count(362, 25, 520, 87, [](Rgb p) { return Brightness(p) > 700; });
+  EXPECT_GT(digits, 100) << "the money label's text";
+  EXPECT_LT(digits, 158 * 62 / 2) << "text, not a white block";
+
+  // The knob sits where the drag ended, brighter than the translucent base around it.
+  const Rgb knob = picture.at(440, 860);
+  const Rgb base = picture.at(360, 800);
+  EXPECT_GT(Brightness(knob), 650) << "the knob at the end of the drag";
+  EXPECT_GT(Brightness(knob), Brightness(base) + 60) << "the base is fainter than the knob";
+  EXPECT_GT(Brightness(base), Brightness(kFloor) + 40) << "the base is drawn over the floor";
+  EXPECT_TRUE(Near(picture.at(300, 860), kFloor, 40)) << "beyond the base the floor shows";
+}
+
+}  // namespace
+}  // namespace app

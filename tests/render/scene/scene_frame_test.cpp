@@ -1,0 +1,196 @@
+#include "render/scene/scene_frame.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "engine/core/world.h"
+#include "engine/graphics/camera.h"
+#include "engine/graphics/mesh_renderer.h"
+#include "engine/graphics/particle_system.h"
+#include "engine/scene/rotation.h"
+#include "engine/ui/text_label.h"
+#include "render/scene/camera_view.h"
+#include "render/support/test_font.h"
+#include "render/text/font_atlas.h"
+#include "support/quiet_world.h"
+
+namespace render {
+namespace {
+
+/// A camera 20 units above the origin looking straight down, and a way to put shapes under it.
+class SceneFrameTest : public ::testing::Test {
+ protected:
+  SceneFrameTest() {
+    engine::GameObject& camera = world_.scene().CreateObject("Camera");
+    camera.transform().SetPosition({0.0f, 20.0f, 0.0f});
+    camera.transform().SetRotation(engine::Euler({90.0f, 0.0f, 0.0f}));
+    camera.AddComponent<engine::Camera>();
+  }
+
+  engine::GameObject& AddShape(engine::Primitive primitive, glm::vec3 position,
+                               engine::Color color = {}, engine::GameObject* parent = nullptr) {
+    engine::GameObject& object =
+        world_.scene().CreateObject("Shape", parent ? &parent->transform() : nullptr);
+    object.transform().SetLocalPosition(position);
+    object.AddComponent<engine::MeshFilter>().SetPrimitive(primitive);
+    object.AddComponent<engine::MeshRenderer>().material.color = color;
+    return object;
+  }
+
+  const SceneFrame& Build(const FontAtlas* font = nullptr) {
+    view_ = ViewThroughCamera(world_.scene(), {540.0f, 960.0f});
+    frame_.Build(world_.scene(), view_, font);
+    return frame_;
+  }
+
+  engine::World world_{binwright::testing::QuietWorld()};
+  CameraView view_;
+  SceneFrame frame_;
+};
+
+TEST_F(SceneFrameTest, BoxesShareOneBatchHoweverManyThereAre) {
+  for (const int boxes : {10, 2000}) {
+    SCOPED_TRACE(boxes);
+    engine::GameObject& pile = world_.scene().CreateObject("Pile");
+    for (int i = 0; i < boxes; ++i) {
+      AddShape(engine::Primitive::kBox, {(i % 40) * 0.15f - 3.0f, 0.0f, (i / 40) * 0.15f - 3.0f},
+               {0.1f * (i % 10), 0.5f, 0.5f}, &pile);
+    }
+    AddShape(engine::Primitive::kCapsule, {0.0f, 1.0f, 0.0f}, {}, &pile);
+    const SceneFrame& frame = Build();
+    ASSERT_EQ(frame.batches().size(), 2u);
+    EXPECT_EQ(frame.batches()[0]->instances.size(), static_cast<std::size_t>(boxes));
+    EXPECT_EQ(frame.batches()[1]->instances.size(), 1u);
+    EXPECT_EQ(frame.culled(), 0u);
+    world_.scene().Destroy(pile);
+    world_.Frame(0.0f);
+  }
+}
+
+TEST_F(SceneFrameTest, EachInstanceKeepsItsPlaceAndColourUnderItsParent) {
+  engine::GameObject& parent = AddShape(engine::Primitive::kBox, {2.0f, 0.0f, 0.0f});
+  parent.transform().SetLocalScale({2.0f, 2.0f, 2.0f});
+  AddShape(engine::Primitive::kSphere, {1.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f, 1.0f}, &parent);
+  const SceneFrame& frame = Build();
+  ASSERT_EQ(frame.batches().size(), 2u);
+  const MeshInstance& child = frame.batches()[1]->instances.at(0);
+  EXPECT_EQ(frame.batches()[1]->mesh.primitive, engine::Primitive::kSphere);
+  EXPECT_FLOAT_EQ(child.model[3].x, 4.0f) << "parent at 2, child 1 further at scale 2";
+  EXPECT_FLOAT_EQ(child.model[0].x, 2.0f);
+  EXPECT_EQ(child.color, glm::vec4(1.0f, 0.0f, 0.0f, 1.0f));
+}
+
+TEST_F(SceneFrameTest, LeavesOutWhatIsInactiveDisabledShapelessOrOutOfView) {
+  AddShape(engine::Primitive::kBox, {0.0f, 0.0f, 0.0f});
+  AddShape(engine::Primitive::kBox, {1.0f, 0.0f, 0.0f}).SetActive(false);
+  AddShape(engine::Primitive::kBox, {2.0f, 0.0f, 0.0f})
+      .GetComponent<engine::MeshRenderer>()
+      ->SetEnabled(false);
+  engine::GameObject& shapeless = world_.scene().CreateObject("NoFilter");
+  shapeless.AddComponent<engine::MeshRenderer>();
+  AddShape(engine::Primitive::kBox, {0.0f, 40.0f, 0.0f});   // behind the camera
+  AddShape(engine::Primitive::kBox, {500.0f, 0.0f, 0.0f});  // far to the side
+  const SceneFrame& frame = Build();
+  ASSERT_EQ(frame.batches().size(), 1u);
+  EXPECT_EQ(frame.batches()[0]->instances.size(), 1u);
+  EXPECT_EQ(frame.culled(), 2u);
+}
+
+TEST_F(SceneFrameTest, SeeThroughMaterialsAndTexturesDrawInBatchesOfTheirOwnAfterTheOpaque) {
+  AddShape(engine::Primitive::kBox, {0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f, 0.5f});
+  AddShape(engine::Primitive::kBox, {1.0f, 0.0f, 0.0f});
+  engine::GameObject& belt = AddShape(engine::Primitive::kBox, {2.0f, 0.0f, 0.0f});
+  auto& material = belt.GetComponent<engine::MeshRenderer>()->material;
+  material.texture = "stripes";
+  material.textureOffset = {0.0f, 0.25f};
+  const SceneFrame& frame = Build();
+  ASSERT_EQ(frame.batches().size(), 3u);
+  EXPECT_FALSE(frame.batches()[0]->transparent);
+  EXPECT_FALSE(frame.batches()[1]->transparent);
+  EXPECT_TRUE(frame.batches()[2]->transparent);
+  const auto belts =
+      std::find_if(frame.batches().begin(), frame.batches().end(),
+                   [](const MeshBatch* batch) { return batch->texture == "stripes"; });
+  ASSERT_NE(belts, frame.batches().end());
+  EXPECT_EQ((*belts)->instances.at(0).textureOffset, glm::vec2(0.0f, 0.25f));
+}
+
+TEST_F(SceneFrameTest, AMeshFromCodeIsABatchOfItsOwnAndAnEmptyOneDrawsNothing) {
+  engine::GameObject& ramp = AddShape(engine::Primitive::kBox, {0.0f, 0.0f, 0.0f});
+  engine::Mesh mesh;
+  mesh.vertices = {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}};
+  mesh.triangles = {0, 2, 1};
+  ASSERT_TRUE(ramp.GetComponent<engine::MeshFilter>()->SetMesh(mesh));
+  engine::GameObject& empty = AddShape(engine::Primitive::kBox, {1.0f, 0.0f, 0.0f});
+  ASSERT_TRUE(empty.GetComponent<engine::MeshFilter>()->SetMesh(engine::Mesh()));
+  const SceneFrame& frame = Build();
+  ASSERT_EQ(frame.batches().size(), 1u);
+  EXPECT_EQ(frame.batches()[0]->mesh.dynamic, ramp.GetComponent<engine::MeshFilter>());
+}
+
+TEST_F(SceneFrameTest, ShadowsLieOnTheGroundUnderTheirShapeAndFadeWithHeight) {
+  const auto shadowAlpha = [&](float height) {
+    world_.scene().Destroy(*world_.scene().Find("Shape"));
+    world_.Frame(0.0f);
+    engine::GameObject& body = AddShape(engine::Primitive::kCapsule, {3.0f, height, -2.0f});
+    body.GetComponent<engine::MeshRenderer>()->shadow = true;
+    const SceneFrame& frame = Build();
+    if (frame.shadows().empty()) return 0;
+    EXPECT_EQ(frame.shadows().size(), 6u);
+    for (const MaskVertex3D& corner : frame.shadows()) {
+      EXPECT_NEAR(corner.position.y, 0.02f, 1e-5f);
+      EXPECT_NEAR(corner.position.x, 3.0f, 0.7f);
+      EXPECT_NEAR(corner.position.z, -2.0f, 0.7f);
+    }
+    return static_cast<int>(frame.shadows()[0].color.a);
+  };
+  AddShape(engine::Primitive::kBox, {0.0f, 0.0f, 0.0f});  // a shape without a shadow
+  ASSERT_TRUE(Build().shadows().empty());
+  const int low = shadowAlpha(1.0f);
+  const int high = shadowAlpha(5.0f);
+  EXPECT_GT(low, high);
+  EXPECT_GT(high, 0);
+  EXPECT_EQ(shadowAlpha(12.0f), 0) << "too high to cast one";
+}
+
+TEST_F(SceneFrameTest, WorldLabelsTurnedToTheCameraLieInItsPlaneAndScreenLabelsAreLeftOut) {
+  const FontAtlas* font = binwright::testing::TestFont();
+  ASSERT_TRUE(font);
+  engine::GameObject& price = world_.scene().CreateObject("Price");
+  price.transform().SetPosition({1.0f, 2.0f, 1.0f});
+  auto& label = price.AddComponent<engine::TextLabel>();
+  label.space = engine::TextSpace::kWorld;
+  label.text = "<#ff0000>12</color>";
+  label.fontSize = 1.0f;
+  label.faceCamera = true;
+  world_.scene().CreateObject("Hud").AddComponent<engine::TextLabel>().text = "screen";
+
+  const SceneFrame& frame = Build(font);
+  ASSERT_EQ(frame.text().size(), 12u) << "two glyphs";
+  for (const MaskVertex3D& corner : frame.text()) {
+    EXPECT_NEAR(corner.position.y, 2.0f, 1e-4f) << "a camera looking down sees it flat";
+    EXPECT_EQ(corner.color, glm::u8vec4(255, 0, 0, 255));
+  }
+  EXPECT_TRUE(Build(nullptr).text().empty()) << "no font, no labels";
+}
+
+TEST_F(SceneFrameTest, AParticleSystemThatPlaysShowsQuadsAtItsObject) {
+  engine::GameObject& sparks = world_.scene().CreateObject("Sparks");
+  sparks.transform().SetPosition({2.0f, 0.0f, 2.0f});
+  auto& system = sparks.AddComponent<engine::ParticleSystem>();
+  system.burst = 5;
+  system.rate = 0.0f;
+  system.size = 0.2f;
+  EXPECT_TRUE(Build().particles().empty());
+  system.Play();
+  const SceneFrame& frame = Build();
+  ASSERT_EQ(frame.particles().size(), 5u * 6u);
+  EXPECT_NEAR(frame.particles()[0].position.x, 2.0f, 0.2f);
+}
+
+}  // namespace
+}  // namespace render

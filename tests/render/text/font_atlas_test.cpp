@@ -1,0 +1,180 @@
+#include "render/text/font_atlas.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "render/support/test_font.h"
+
+namespace render {
+namespace {
+
+using ::testing::HasSubstr;
+
+class FontAtlasTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { ASSERT_NE(binwright::testing::TestFont(), nullptr); }
+  static const FontAtlas& font() { return *binwright::testing::TestFont(); }
+
+  // Total coverage inside a glyph's part of the atlas.
+  static std::uint64_t Coverage(const Glyph& glyph) {
+    const auto texels = [](float uv) { return static_cast<int>(uv * font().width() + 0.5f); };
+    std::uint64_t sum = 0;
+    for (int y = texels(glyph.uvMin.y); y < texels(glyph.uvMax.y); ++y) {
+      for (int x = texels(glyph.uvMin.x); x < texels(glyph.uvMax.x); ++x) {
+        sum += font().pixels()[static_cast<std::size_t>(y) * font().width() + x];
+      }
+    }
+    return sum;
+  }
+};
+
+TEST_F(FontAtlasTest, BakesTheRealFontIntoTheSmallestSquareThatHoldsIt) {
+  const int size = font().width();
+  EXPECT_EQ(font().height(), size);
+  EXPECT_GE(size, 128);
+  EXPECT_LE(size, 1024);
+  EXPECT_EQ(size & (size - 1), 0) << "not a power of two";
+  ASSERT_EQ(font().pixels().size(), static_cast<std::size_t>(size) * size);
+  const auto lit = std::count_if(font().pixels().begin(), font().pixels().end(),
+                                 [](std::uint8_t texel) { return texel > 0; });
+  // Some coverage, but a half-empty atlas means a smaller one would have done.
+  EXPECT_GT(lit, font().pixels().size() / 20);
+  EXPECT_FLOAT_EQ(font().lineHeight(), FontAtlas::kBakeSize);
+  EXPECT_GT(font().ascent(), 0.5f * FontAtlas::kBakeSize);
+  EXPECT_LT(font().ascent(), FontAtlas::kBakeSize);
+}
+
+TEST_F(FontAtlasTest, PrintableGlyphsSitOnTheBaselineWithCoverageUnderTheirUvs) {
+  for (char32_t c = 33; c <= 126; ++c) {
+    SCOPED_TRACE(static_cast<char>(c));
+    const Glyph& glyph = font().glyph(c);
+    EXPECT_GT(glyph.advance, 0.0f);
+    EXPECT_LT(glyph.advance, FontAtlas::kBakeSize);
+    EXPECT_GT(glyph.size.x, 0.0f);
+    EXPECT_GT(glyph.size.y, 0.0f);
+    EXPECT_LT(glyph.size.y, FontAtlas::kBakeSize);
+    if (c != '_') {
+      EXPECT_LT(glyph.offset.y, 0.0f) << "the top is above the baseline";
+    }
+    EXPECT_GE(glyph.uvMin.x, 0.0f);
+    EXPECT_GE(glyph.uvMin.y, 0.0f);
+    EXPECT_LE(glyph.uvMax.x, 1.0f);
+    EXPECT_LE(glyph.uvMax.y, 1.0f);
+    // Oversampled 2x2: twice as many texels as bake pixels.
+    const glm::vec2 texels = (glyph.uvMax - glyph.uvMin) * static_cast<float>(font().width());
+    EXPECT_NEAR(texels.x, 2.0f * glyph.size.x, 0.01f);
+    EXPECT_NEAR(texels.y, 2.0f * glyph.size.y, 0.01f);
+    EXPECT_GT(Coverage(glyph), 0u);
+  }
+  const Glyph& h = font().glyph('H');
+  const Glyph& g = font().glyph('g');
+  EXPECT_NEAR(h.offset.y + h.size.y, 0.0f, 1.0f) << "'H' ends on the baseline";
+  EXPECT_GT(g.offset.y + g.size.y, 5.0f) << "'g' descends below it";
+  // DejaVu Sans: capitals 1493 font units tall in a line of 2384 (ascent 1901, descent 483).
+  EXPECT_NEAR(-h.offset.y, 1493.0f / 2384.0f * FontAtlas::kBakeSize, 1.0f) << "cap height";
+  EXPECT_NEAR(font().ascent(), 1901.0f / 2384.0f * FontAtlas::kBakeSize, 0.01f);
+}
+
+TEST_F(FontAtlasTest, BlankGlyphsAdvanceButHaveNoSize) {
+  for (char32_t blank : {U' ', U'\u00A0'}) {
+    const Glyph& glyph = font().glyph(blank);
+    EXPECT_EQ(glyph.size, glm::vec2(0.0f));
+    EXPECT_GT(glyph.advance, 0.0f);
+  }
+}
+
+TEST_F(FontAtlasTest, CodePointsOutsideTheAtlasShareTheReplacementGlyph) {
+  const Glyph& replacement = font().glyph(U'\uFFFD');
+  EXPECT_GT(replacement.size.x, 0.0f);
+  EXPECT_GT(Coverage(replacement), 0u);
+  for (char32_t missing : {U'\0', U'\t', U'\u007F', U'\u009F', U'\u20AC', U'\U0001F600'}) {
+    EXPECT_EQ(&font().glyph(missing), &replacement) << std::hex << std::uint32_t{missing};
+  }
+  for (char32_t latin : {U'\u00E9', U'\u00FF', U'\u00A9'}) {
+    EXPECT_NE(&font().glyph(latin), &replacement) << std::hex << std::uint32_t{latin};
+    EXPECT_GT(Coverage(font().glyph(latin)), 0u);
+  }
+  EXPECT_NE(font().glyph(U'\u00E9').uvMin, font().glyph('e').uvMin);
+}
+
+TEST_F(FontAtlasTest, KerningPullsKernedPairsTogetherAndLeavesOthersAlone) {
+  EXPECT_LT(font().kerning('A', 'V'), -0.5f);
+  EXPECT_LT(font().kerning('T', 'o'), -0.5f);
+  EXPECT_FLOAT_EQ(font().kerning('H', 'H'), 0.0f);
+  EXPECT_FLOAT_EQ(font().kerning('A', U'\u20AC'), font().kerning('A', U'\uFFFD'));
+}
+
+// Files that are not a usable font, written next to the tests' temporary files.
+struct BadFont {
+  const char* name;
+  std::vector<char> bytes;
+  std::uintmax_t sparseSize = 0;  // when set, the file is grown to this size without writing it
+  const char* why;
+};
+
+void PrintTo(const BadFont& bad, std::ostream* out) { *out << bad.name; }
+
+std::vector<char> RealFontBytes(std::size_t keep) {
+  std::ifstream in(BINWRIGHT_FONT_FILE, std::ios::binary);
+  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  bytes.resize(std::min(keep, bytes.size()));
+  return bytes;
+}
+
+std::vector<char> Garbage(std::size_t count) {
+  std::vector<char> bytes(count);
+  std::uint32_t state = 12345;
+  for (char& byte : bytes) {
+    state = state * 1664525u + 1013904223u;
+    byte = static_cast<char>(state >> 24);
+  }
+  return bytes;
+}
+
+class FontAtlasBadFileTest : public ::testing::TestWithParam<BadFont> {};
+
+TEST_P(FontAtlasBadFileTest, GivesNoAtlasAndSaysWhichFileAndWhy) {
+  const BadFont& bad = GetParam();
+  const std::filesystem::path file =
+      std::filesystem::path(::testing::TempDir()) / (std::string("bad_font_") + bad.name);
+  {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(bad.bytes.data(), static_cast<std::streamsize>(bad.bytes.size()));
+  }
+  if (bad.sparseSize > 0) std::filesystem::resize_file(file, bad.sparseSize);
+
+  std::string error;
+  EXPECT_EQ(FontAtlas::Load(file, error), nullptr);
+  EXPECT_THAT(error, HasSubstr(file.string()));
+  EXPECT_THAT(error, HasSubstr(bad.why));
+  std::filesystem::remove(file);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, FontAtlasBadFileTest,
+    ::testing::Values(BadFont{"empty", {}, 0, "too short"},
+                      BadFont{"text", std::vector<char>(200, 'x'), 0, "not a TrueType"},
+                      BadFont{"garbage", Garbage(100000), 0, "not a TrueType"},
+                      BadFont{"header_only", RealFontBytes(100), 0, "cut off"},
+                      BadFont{"half", RealFontBytes(300000), 0, "cut off"},
+                      BadFont{"huge", RealFontBytes(100), (64u << 20) + 1, "too large"}),
+    [](const ::testing::TestParamInfo<BadFont>& param) { return std::string(param.param.name); });
+
+TEST(FontAtlas, AMissingFileGivesNoAtlasAndSaysWhy) {
+  std::string error;
+  EXPECT_EQ(FontAtlas::Load("/nonexistent/font.ttf", error), nullptr);
+  EXPECT_THAT(error, HasSubstr("/nonexistent/font.ttf"));
+  EXPECT_THAT(error, HasSubstr("cannot be read"));
+}
+
+}  // namespace
+}  // namespace render

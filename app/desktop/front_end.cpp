@@ -49,7 +49,10 @@ std::unique_ptr<FrontEnd> FrontEnd::Create(platform::DesktopWindow& window, engi
     self->offscreen_ = std::make_unique<render::OffscreenTarget>(offscreen->x, offscreen->y, error);
     if (!self->offscreen_->valid()) return nullptr;
   }
-  if (!silent) self->audio_ = std::make_unique<platform::AudioOutput>(log);
+  if (!silent) {
+    self->audio_ = std::make_unique<platform::AudioOutput>(log);
+    self->audio_->Prepare(world);
+  }
   return self;
 }
 

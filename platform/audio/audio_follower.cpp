@@ -1,5 +1,6 @@
 #include "audio/audio_follower.h"
 
+#include "engine/audio/audio_library.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/world.h"
 
@@ -7,6 +8,10 @@ namespace platform {
 
 AudioFollower::~AudioFollower() {
   for (const auto& [source, track] : tracks_) device_.Stop(track.voice);
+}
+
+void AudioFollower::Prepare(const engine::AudioLibrary& library) {
+  for (const auto& [name, clip] : library.clips()) clips_.BufferFor(*clip);
 }
 
 void AudioFollower::Follow(engine::World& world) {

@@ -8,6 +8,7 @@
 #include "engine/core/ref.h"
 
 namespace engine {
+class AudioLibrary;
 class AudioSource;
 class World;
 }  // namespace engine
@@ -16,7 +17,7 @@ namespace platform {
 
 /// Makes a sound device play what the world's audio sources say they play. Only sources that
 /// play have a voice: one that stops, is disabled, sits on an inactive object or is destroyed
-/// loses it. Clips are synthesised the first time they play.
+/// loses it.
 class AudioFollower {
  public:
   /// `device` must outlive the follower.
@@ -24,6 +25,10 @@ class AudioFollower {
   ~AudioFollower();
   AudioFollower(const AudioFollower&) = delete;
   AudioFollower& operator=(const AudioFollower&) = delete;
+
+  /// Synthesises every clip `library` defines now, so that no sound waits for its samples the
+  /// first time it plays; later clips are made when they first play.
+  void Prepare(const engine::AudioLibrary& library);
 
   /// Called after each frame: starts a voice for each source that began playing (or played
   /// again: its play count grew), from the source's time; follows volume and looping; stops the

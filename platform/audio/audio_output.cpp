@@ -26,6 +26,10 @@ AudioOutput::AudioOutput(engine::Log& log) : state_(std::make_unique<State>()) {
 
 AudioOutput::~AudioOutput() = default;
 
+void AudioOutput::Prepare(const engine::World& world) {
+  if (state_->follower) state_->follower->Prepare(world.audio());
+}
+
 void AudioOutput::Follow(engine::World& world) {
   if (state_->follower) state_->follower->Follow(world);
 }

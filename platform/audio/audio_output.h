@@ -20,6 +20,8 @@ class AudioOutput {
   AudioOutput(const AudioOutput&) = delete;
   AudioOutput& operator=(const AudioOutput&) = delete;
 
+  /// Synthesises every clip the world's library defines, once its scene has loaded.
+  void Prepare(const engine::World& world);
   /// Called after each frame: starts, stops and adjusts sounds to match every audio source.
   void Follow(engine::World& world);
   /// True when no device could be opened.

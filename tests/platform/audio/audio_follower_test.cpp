@@ -183,6 +183,18 @@ TEST(AudioFollower, SynthesisesEachClipOnceForEveryLengthItIsGiven) {
   EXPECT_EQ(stage.device.voices.size(), 4u);
 }
 
+TEST(AudioFollower, PreparingMakesEveryClipBeforeAnyPlaysAndPlayingMakesNoneAgain) {
+  Stage stage;
+  stage.follower.Prepare(stage.world.audio());
+  ASSERT_EQ(stage.device.loads.size(), 2u);
+  EXPECT_EQ(stage.device.loads[0].name, "coin");
+  EXPECT_EQ(stage.device.loads[1].name, "music");
+  stage.source->Play();
+  stage.Run(2);
+  EXPECT_EQ(stage.device.loads.size(), 2u);
+  EXPECT_EQ(stage.device.voices.size(), 1u);
+}
+
 TEST(AudioFollower, AClipWithoutSoundPlaysNothingAndLoadsNothing) {
   Stage stage;
   stage.world.audio().Add({"hum", 0.0f, true});

@@ -1,4 +1,4 @@
-// Draws the yard offscreen the way the README's picture is made, and looks at the picture.
+// Plays the yard in a window and draws it offscreen the way the README's picture is made.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -74,17 +74,31 @@ constexpr Rgb kPlayer{0xe0, 0x56, 0x3b};
 /// Runs binwright under a display: the one there is, else a virtual one. The graphics driver
 /// is unloaded before a sanitizer build looks for leaks, so the driver's own allocations show up
 /// with no name and cannot be told from ours: leaks are checked by the tests without a driver.
+/// Sound goes to OpenAL's silent device, so a machine's sound card stays out of it.
 std::string WithDisplay(const std::string& command) {
-  const std::string quiet = "env ASAN_OPTIONS=detect_leaks=0 " + command;
+  const std::string quiet = "env ASAN_OPTIONS=detect_leaks=0 ALSOFT_DRIVERS=null " + command;
   const char* display = std::getenv("DISPLAY");
   if (display && *display) return quiet;
   return "xvfb-run -a -s '-screen 0 1280x1024x24' " + quiet;
 }
 
-TEST(Screenshot, ShowsTheYardTheMoneyAndTheJoystickWhereTheDragEnded) {
-  if (std::system("command -v xvfb-run > /dev/null") != 0 && !std::getenv("DISPLAY")) {
-    GTEST_SKIP() << "neither a display nor xvfb-run (package xvfb) is here";
-  }
+bool CanDraw() {
+  return std::getenv("DISPLAY") || std::system("command -v xvfb-run > /dev/null") == 0;
+}
+
+TEST(DesktopRunner, AWindowPlaysItsFramesAndSavesInTheUsersDataFolder) {
+  if (!CanDraw()) GTEST_SKIP() << "neither a display nor xvfb-run (package xvfb) is here";
+  ScratchFolder folder;
+  const testing::Process run =
+      RunProcess(folder, WithDisplay("XDG_DATA_HOME=" + Quote(folder.path().string()) + " " +
+                                     Quote(BINWRIGHT_EXECUTABLE) + " --fresh --frames 30"));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_THAT(run.err, ::testing::HasSubstr("window 540x960"));
+  EXPECT_TRUE(std::filesystem::exists(folder.path() / "binwright" / "save.db"));
+}
+
+TEST(DesktopRunner, AScreenshotShowsTheYardTheMoneyAndTheJoystickWhereTheDragEnded) {
+  if (!CanDraw()) GTEST_SKIP() << "neither a display nor xvfb-run (package xvfb) is here";
   ScratchFolder folder;
   // The splash screen goes after 4 s; then a thumb presses below right of the player and drags.
   const std::filesystem::path script = folder.Write("drag.txt",

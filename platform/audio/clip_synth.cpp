@@ -202,7 +202,7 @@ void Music(std::vector<float>& out, int rate, double length) {
 void FadeEnds(std::span<float> out, int rate, double seconds) {
   const std::size_t n = std::min(static_cast<std::size_t>(seconds * rate), out.size() / 4);
   for (std::size_t i = 0; i < n; ++i) {
-    const auto gain = static_cast<float>(Ramp(static_cast<double>(i) / n));
+    const auto gain = static_cast<float>(Ramp(static_cast<double>(i) / static_cast<double>(n)));
     out[i] *= gain;
     out[out.size() - 1 - i] *= gain;
   }

@@ -89,7 +89,7 @@ VoiceId OpenAlDevice::Play(BufferId buffer, bool loop, float volume, float offse
   ALint bytes = 0;
   alGetBufferi(buffer, AL_SIZE, &bytes);
   const float seconds =
-      static_cast<float>(bytes / static_cast<ALint>(sizeof(std::int16_t))) / kSampleRate;
+      static_cast<float>(bytes) / static_cast<float>(sizeof(std::int16_t)) / kSampleRate;
   // Past the end there is nothing left to hear, unless it loops.
   if (!(offset >= 0.0f) || std::isinf(offset)) offset = 0.0f;
   if (offset >= seconds) {

@@ -40,13 +40,11 @@ void Describe(GLint positionSize, std::size_t positionOffset, std::size_t uvOffs
               std::size_t colorOffset) {
   constexpr auto kStride = static_cast<GLsizei>(sizeof(Vertex));
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, positionSize, GL_FLOAT, GL_FALSE, kStride,
-                        reinterpret_cast<const void*>(positionOffset));
+  glVertexAttribPointer(0, positionSize, GL_FLOAT, GL_FALSE, kStride, BufferOffset(positionOffset));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<const void*>(uvOffset));
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, kStride, BufferOffset(uvOffset));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, kStride,
-                        reinterpret_cast<const void*>(colorOffset));
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, kStride, BufferOffset(colorOffset));
 }
 
 }  // namespace
@@ -121,7 +119,7 @@ void MaskPass::Draw(const DrawList2D& list, glm::vec2 viewport, const TextureSet
   for (const DrawCommand2D& command : list.commands()) {
     glBindTexture(GL_TEXTURE_2D, textures.mask(command.mask));
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(command.indexCount), GL_UNSIGNED_INT,
-                   reinterpret_cast<const void*>(command.firstIndex * sizeof(std::uint32_t)));
+                   BufferOffset(command.firstIndex * sizeof(std::uint32_t)));
     ++stats.drawCalls;
   }
 }

@@ -54,19 +54,18 @@ void PointInstances(std::size_t firstInstance) {
   const std::size_t base = firstInstance * sizeof(MeshInstance);
   for (GLuint column = 0; column < 4; ++column) {
     glEnableVertexAttribArray(3 + column);
-    glVertexAttribPointer(3 + column, 4, GL_FLOAT, GL_FALSE, kStride,
-                          reinterpret_cast<const void*>(base + offsetof(MeshInstance, model) +
-                                                        column * sizeof(glm::vec4)));
+    glVertexAttribPointer(
+        3 + column, 4, GL_FLOAT, GL_FALSE, kStride,
+        BufferOffset(base + offsetof(MeshInstance, model) + column * sizeof(glm::vec4)));
     glVertexAttribDivisor(3 + column, 1);
   }
   glEnableVertexAttribArray(7);
   glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, kStride,
-                        reinterpret_cast<const void*>(base + offsetof(MeshInstance, color)));
+                        BufferOffset(base + offsetof(MeshInstance, color)));
   glVertexAttribDivisor(7, 1);
   glEnableVertexAttribArray(8);
-  glVertexAttribPointer(
-      8, 2, GL_FLOAT, GL_FALSE, kStride,
-      reinterpret_cast<const void*>(base + offsetof(MeshInstance, textureOffset)));
+  glVertexAttribPointer(8, 2, GL_FLOAT, GL_FALSE, kStride,
+                        BufferOffset(base + offsetof(MeshInstance, textureOffset)));
   glVertexAttribDivisor(8, 1);
 }
 

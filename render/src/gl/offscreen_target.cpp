@@ -32,8 +32,8 @@ OffscreenTarget::~OffscreenTarget() {
 void OffscreenTarget::Bind() const { glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_); }
 
 std::vector<std::uint8_t> OffscreenTarget::ReadPixels() const {
-  const auto rowBytes = static_cast<std::size_t>(width_) * 4;
-  std::vector<std::uint8_t> pixels(rowBytes * static_cast<std::size_t>(height_));
+  const auto rowBytes = static_cast<std::ptrdiff_t>(width_) * 4;
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(rowBytes * height_));
   Bind();
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());

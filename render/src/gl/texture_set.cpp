@@ -14,6 +14,8 @@ namespace {
 
 constexpr int kCircleSize = 128;
 constexpr int kPatternSize = 64;
+constexpr auto kCircleTexels = static_cast<std::size_t>(kCircleSize) * kCircleSize;
+constexpr auto kPatternTexels = static_cast<std::size_t>(kPatternSize) * kPatternSize;
 /// The circle mask fades over this outer part of its radius.
 constexpr float kCircleSoftEdge = 0.18f;
 
@@ -33,14 +35,14 @@ GLuint Upload(GLenum format, int width, int height, const std::uint8_t* pixels, 
 }
 
 std::vector<std::uint8_t> CirclePixels() {
-  std::vector<std::uint8_t> pixels(kCircleSize * kCircleSize);
+  std::vector<std::uint8_t> pixels(kCircleTexels);
   for (int y = 0; y < kCircleSize; ++y) {
     for (int x = 0; x < kCircleSize; ++x) {
-      const float dx = (x + 0.5f) / kCircleSize * 2.0f - 1.0f;
-      const float dy = (y + 0.5f) / kCircleSize * 2.0f - 1.0f;
+      const float dx = (static_cast<float>(x) + 0.5f) / kCircleSize * 2.0f - 1.0f;
+      const float dy = (static_cast<float>(y) + 0.5f) / kCircleSize * 2.0f - 1.0f;
       const float edge = (1.0f - std::sqrt(dx * dx + dy * dy)) / kCircleSoftEdge;
       const float t = std::clamp(edge, 0.0f, 1.0f);
-      pixels[y * kCircleSize + x] =
+      pixels[static_cast<std::size_t>(y) * kCircleSize + x] =
           static_cast<std::uint8_t>(std::lround(255 * t * t * (3 - 2 * t)));
     }
   }
@@ -49,12 +51,12 @@ std::vector<std::uint8_t> CirclePixels() {
 
 /// Light and dark bands across the texture's width: a belt that scrolls with its offset.
 std::vector<std::uint8_t> PatternPixels(std::string_view name) {
-  std::vector<std::uint8_t> pixels(kPatternSize * kPatternSize * 4, 255);
+  std::vector<std::uint8_t> pixels(kPatternTexels * 4, 255);
   for (int y = 0; y < kPatternSize; ++y) {
     for (int x = 0; x < kPatternSize; ++x) {
       const bool dark = name == "stripes" ? (y / 8) % 2 == 1 : ((x / 16) + (y / 16)) % 2 == 1;
       const std::uint8_t value = dark ? 150 : 255;
-      std::uint8_t* pixel = &pixels[(y * kPatternSize + x) * 4];
+      std::uint8_t* pixel = &pixels[(static_cast<std::size_t>(y) * kPatternSize + x) * 4];
       pixel[0] = pixel[1] = pixel[2] = value;
     }
   }

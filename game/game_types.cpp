@@ -8,12 +8,21 @@
 #include "game/core/system_manager.h"
 #include "game/core/user_data_ui.h"
 #include "game/core/wallet.h"
+#include "game/monetisation/ads_manager.h"
 #include "game/player/audio_manager.h"
 #include "game/player/camera_script.h"
 #include "game/player/character_animator.h"
 #include "game/player/character_mechanics.h"
 #include "game/player/compass_controller.h"
 #include "game/player/compass_manager.h"
+#include "game/player/player_bag.h"
+#include "game/recycling/garbage_item.h"
+#include "game/recycling/garbage_manager.h"
+#include "game/recycling/garbage_vehicle.h"
+#include "game/recycling/recycle_item.h"
+#include "game/recycling/recycle_machine.h"
+#include "game/recycling/scripted_animation_player.h"
+#include "game/recycling/warehouse_place.h"
 
 namespace game {
 
@@ -31,6 +40,15 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
   CompassController::Register(registry);
   CompassManager::Register(registry);
   AudioManager::Register(registry);
+  PlayerBag::Register(registry);
+  GarbageItem::Register(registry);
+  GarbageManager::Register(registry);
+  GarbageVehicle::Register(registry);
+  RecycleMachine::Register(registry);
+  RecycleItem::Register(registry);
+  ScriptedAnimationPlayer::Register(registry);
+  WarehousePlace::Register(registry);
+  ADSManager::Register(registry);
 }
 
 }  // namespace game

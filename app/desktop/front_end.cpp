@@ -95,10 +95,7 @@ bool FrontEnd::Frame(float seconds) {
   }
   if (window_.closeRequested()) quit_ = true;
 
-  render::DirectionInput steering = window_.held();
-  steering.touchActive = controls_.joystickActive();
-  steering.touch = controls_.direction();
-  world_.input().SetJoystick(render::ResolveDirection(steering));
+  Steer();
 
   const Clock::time_point start = Clock::now();
   world_.Frame(seconds);
@@ -106,6 +103,18 @@ bool FrontEnd::Frame(float seconds) {
   Draw();
   if (audio_) audio_->Follow(world_);
   return !quit_ && !world_.application().quitRequested();
+}
+
+void FrontEnd::Steer() {
+  render::DirectionInput input = window_.held();
+  input.touchActive = controls_.joystickActive();
+  input.touch = controls_.direction();
+  const glm::vec2 direction = render::ResolveDirection(input);
+  // The player's hands take the stick while they steer, and let go once when they stop; between
+  // times a script's `stick` holds it.
+  const bool steering = input.touchActive || direction != glm::vec2(0.0f);
+  if (steering || steering_) world_.input().SetJoystick(direction);
+  steering_ = steering;
 }
 
 void FrontEnd::Draw() {

@@ -51,6 +51,7 @@ class FrontEnd {
  private:
   FrontEnd(platform::DesktopWindow& window, engine::World& world);
   glm::vec2 TargetSize() const;
+  void Steer();
   void Draw();
 
   platform::DesktopWindow& window_;
@@ -65,6 +66,7 @@ class FrontEnd {
   double updateSeconds_ = 0.0;
   double renderSeconds_ = 0.0;
   bool quit_ = false;
+  bool steering_ = false;  // the window's input held the stick last frame
 };
 
 /// The labels' font: $BINWRIGHT_ASSETS/fonts/DejaVuSans.ttf, else the build's copy.

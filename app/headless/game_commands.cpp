@@ -9,6 +9,7 @@
 #include "game/core/game_ui.h"
 #include "game/core/player_data.h"
 #include "game/core/wallet.h"
+#include "headless/chain_state.h"
 #include "headless/console.h"
 
 namespace app {
@@ -53,6 +54,8 @@ void AddState(engine::World& world, nlohmann::ordered_json& state) {
 void AddGameCommands(Console& console) {
   engine::World& world = console.world();
   console.AddStateProvider([&world](nlohmann::ordered_json& state) { AddState(world, state); });
+  console.AddStateProvider(
+      [&world](nlohmann::ordered_json& state) { AddChainState(world, state); });
 
   console.Register(
       "walkto", {{"X", Console::kNumber}, {"Z", Console::kNumber}},

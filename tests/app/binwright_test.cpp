@@ -159,5 +159,34 @@ TEST(Binwright, TheYardStartsFromAFreshSaveWithTwentyCoinsAtLevelOne) {
   EXPECT_TRUE(stopped["reached"].get<bool>()) << run.out[4];
 }
 
+TEST(Binwright, FromAFreshSaveTheStickAloneTurnsGarbageIntoBoxesOnThePaperPlaceAndIntoTheStack) {
+  ScratchFolder folder;
+  const Process run =
+      Binwright(folder, "--headless --fresh --scene " + Quote(BINWRIGHT_YARD) + " --save " +
+                            Quote((folder.path() / "save.db").string()) + " --script " +
+                            Quote(BINWRIGHT_FIXTURES "/first_boxes.txt"));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  std::vector<nlohmann::json> states;
+  for (const std::string& line : run.out) {
+    if (line.starts_with("{")) states.push_back(nlohmann::json::parse(line));
+  }
+  ASSERT_EQ(states.size(), 3u) << run.err;
+
+  // Three pieces of the first load, which is Paper only, fill a fresh stack.
+  EXPECT_EQ(states[0]["bag"]["garbage"], nlohmann::json::parse("[0, 0, 0]"));
+  EXPECT_TRUE(states[0]["bag"]["full"].get<bool>());
+  EXPECT_EQ(states[0]["garbage"]["carried"], 3);
+
+  // The recycle machine took them and put three Paper boxes on the Paper place.
+  EXPECT_EQ(states[1]["garbage"]["carried"], 0);
+  EXPECT_EQ(states[1]["places"]["0"], 3);
+  EXPECT_TRUE(states[1]["recycleQueue"].empty());
+
+  // Standing on the place fills the stack again, with boxes this time.
+  EXPECT_EQ(states[2]["bag"]["boxes"], nlohmann::json::parse("[0, 0, 0]"));
+  EXPECT_TRUE(states[2]["bag"]["garbage"].empty());
+  EXPECT_EQ(states[2]["places"]["0"], 0);
+}
+
 }  // namespace
 }  // namespace app

@@ -97,6 +97,21 @@ TEST(DesktopRunner, AWindowPlaysItsFramesAndSavesInTheUsersDataFolder) {
   EXPECT_TRUE(std::filesystem::exists(folder.path() / "binwright" / "save.db"));
 }
 
+TEST(DesktopRunner, AScriptPlaysTheSameInTheWindowAsHeadless) {
+  if (!CanDraw()) GTEST_SKIP() << "neither a display nor xvfb-run (package xvfb) is here";
+  ScratchFolder folder;
+  const std::string script = Quote(BINWRIGHT_FIXTURES "/first_boxes.txt");
+  const std::string game = Quote(BINWRIGHT_EXECUTABLE) + " --memory --script " + script;
+  const testing::Process headless = RunProcess(folder, game + " --headless");
+  const testing::Process window =
+      RunProcess(folder, WithDisplay(game + " --frames 1 --screenshot " +
+                                     Quote((folder.path() / "boxes.png").string())));
+  ASSERT_EQ(headless.exitCode, 0) << headless.err;
+  ASSERT_EQ(window.exitCode, 0) << window.err;
+  EXPECT_EQ(window.out, headless.out);
+  EXPECT_THAT(window.out.back(), ::testing::HasSubstr(R"("boxes":[0,0,0])"));
+}
+
 TEST(DesktopRunner, AScreenshotShowsTheYardTheMoneyAndTheJoystickWhereTheDragEnded) {
   if (!CanDraw()) GTEST_SKIP() << "neither a display nor xvfb-run (package xvfb) is here";
   ScratchFolder folder;

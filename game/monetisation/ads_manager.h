@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/scene/component.h"
+
+namespace engine {
+class TypeRegistry;
+}
+
+namespace game {
+
+/// Rewarded advertisements and their timed boosts. The multipliers are 1, or 2 while their
+/// boost runs; they are never saved, and every new world starts them at 1.
+class ADSManager : public engine::Component {
+ public:
+  static void Register(engine::TypeRegistry& registry);
+
+  /// Multiplies every coin reward picked up.
+  static std::int32_t MoneyMultiple;
+  /// Divides the recycle machine's seconds per box and speeds the conveyors.
+  static std::int32_t SpeedMultiple;
+};
+
+}  // namespace game

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "engine/core/ref.h"
+#include "engine/graphics/mesh_filter.h"
+#include "engine/scene/component.h"
+#include "game/recycling/garbage_type.h"
+
+namespace engine {
+class TypeRegistry;
+}
+
+namespace game {
+
+/// One garbage piece lying at the drop point or riding in a carried stack. Its object carries
+/// the tag "Garbage" (set on the template) for as long as it exists.
+class GarbageItem : public engine::Component {
+ public:
+  static void Register(engine::TypeRegistry& registry);
+
+  void Start() override;
+
+  /// Gives `garbageMesh` the mesh of `garbageType` from the garbage manager; without either it
+  /// keeps its shape.
+  void Init();
+
+  /// `type` is a `GarbageType` number; other numbers are stored as they are (the mesh lookup
+  /// then falls back).
+  void SetGarbageType(int type);
+  GarbageType GetGarbageType() const { return garbageType; }
+
+  engine::Ref<engine::MeshFilter> garbageMesh;
+  GarbageType garbageType = GarbageType::Paper;
+};
+
+}  // namespace game

@@ -1,0 +1,123 @@
+#include "game/recycling/garbage_manager.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <string>
+
+#include "engine/core/world.h"
+#include "engine/scene/rotation.h"
+#include "engine/scene/type_registry.h"
+#include "game/recycling/garbage_item.h"
+#include "game/recycling/garbage_vehicle.h"
+
+namespace game {
+
+int GarbageLevel(int machinesLevel, int recycleLevel) {
+  return std::min(machinesLevel, recycleLevel + 1);
+}
+
+bool CallsGarbageForNewMachine(int machinesLevel, int recycleLevel) {
+  return machinesLevel - 1 == recycleLevel;
+}
+
+void GarbageManager::Register(engine::TypeRegistry& registry) {
+  registry.Add<GarbageManager>("GarbageManager")
+      .Field("garbagePoint", &GarbageManager::garbagePoint)
+      .Field("garbageTypesMesh", &GarbageManager::garbageTypesMesh)
+      .Field("garbageTypesMaterials", &GarbageManager::garbageTypesMaterials)
+      .Field("garbagePrefab", &GarbageManager::garbagePrefab)
+      .Method("GenerateGarbage", &GarbageManager::GenerateGarbage)
+      .Method("CheckGarbageAvailable", &GarbageManager::CheckGarbageAvailable)
+      .Method("CheckNewMachineForCallGarbage", &GarbageManager::CheckNewMachineForCallGarbage);
+}
+
+void GarbageManager::Start() {
+  _garbageVehicle = world().scene().FindObjectOfType<GarbageVehicle>();
+}
+
+GarbageManager::ProgressLevels GarbageManager::ReadLevels() const {
+  // The machines level and the recycle manager's level belong to managers this build does not
+  // have yet; until they exist both read 0, which gives Paper loads and no purchase calls.
+  return ProgressLevels{};
+}
+
+int GarbageManager::GetGarbageLevel() const {
+  const ProgressLevels levels = ReadLevels();
+  return GarbageLevel(levels.machines, levels.recycle);
+}
+
+void GarbageManager::GenerateGarbage() {
+  if (!garbagePrefab || !garbagePoint) {
+    world().log().Warning("GarbageManager: no piece template or drop point; no garbage dropped");
+    return;
+  }
+  if (!garbagePrefab->GetComponent<GarbageItem>()) {
+    world().log().Warning(
+        "GarbageManager: the piece template has no GarbageItem; no garbage dropped");
+    return;
+  }
+  const int types = std::max(GetGarbageLevel(), 1);
+  for (int type = 0; type < types; ++type) {
+    for (int piece = 0; piece < kPiecesPerType; ++piece) SpawnPiece(type);
+  }
+}
+
+void GarbageManager::SpawnPiece(int type) {
+  engine::Random& random = world().random();
+  // Drawn one by one: the order of the draws is part of a seeded game's layout.
+  const float dx = random.Range(-1.0f, 1.0f);
+  const float dy = random.Range(-0.1f, 0.1f);
+  const float dz = random.Range(-1.0f, 1.0f);
+  const int tipped = random.Range(0, 2);
+  const float yaw = random.Range(0.0f, 360.0f);
+  const glm::vec3 position = garbagePoint->transform().position() + glm::vec3(dx, dy, dz);
+  const glm::quat rotation = engine::Euler({static_cast<float>(tipped) * 90.0f, yaw, 0.0f});
+  engine::GameObject& clone = world().scene().Instantiate(*garbagePrefab, position, rotation);
+  if (GarbageItem* item = clone.GetComponent<GarbageItem>()) {
+    item->SetGarbageType(type);
+    item->Init();
+  }
+}
+
+void GarbageManager::CheckGarbageAvailable() {
+  const std::size_t pieces = world().scene().FindGameObjectsWithTag(kGarbageTag).size();
+  if (pieces <= static_cast<std::size_t>(kPiecesLeftToCall)) StartRoutine(UseVehicleDelay());
+}
+
+void GarbageManager::CheckNewMachineForCallGarbage() {
+  const ProgressLevels levels = ReadLevels();
+  if (CallsGarbageForNewMachine(levels.machines, levels.recycle) && _garbageVehicle) {
+    _garbageVehicle->UseVehicle();
+  }
+}
+
+engine::Routine GarbageManager::UseVehicleDelay() {
+  co_await engine::Wait(kVehicleDelaySeconds);
+  if (_garbageVehicle) _garbageVehicle->UseVehicle();
+}
+
+engine::Primitive GarbageManager::GetGarbageTypeMesh(GarbageType type) const {
+  const auto index = static_cast<std::size_t>(type);
+  if (static_cast<int>(type) < 0 || index >= garbageTypesMesh.size()) {
+    WarnMissingType(static_cast<int>(type));
+    return engine::Primitive::kBox;
+  }
+  return garbageTypesMesh[index];
+}
+
+engine::Material GarbageManager::GetGarbageTypeMaterial(int type) const {
+  if (type < 0 || static_cast<std::size_t>(type) >= garbageTypesMaterials.size()) {
+    WarnMissingType(type);
+    return engine::Material{};
+  }
+  return garbageTypesMaterials[static_cast<std::size_t>(type)];
+}
+
+void GarbageManager::WarnMissingType(int type) const {
+  if (warnedMissingType_) return;
+  warnedMissingType_ = true;
+  world().log().Warning("GarbageManager: no mesh or material for garbage type " +
+                        std::to_string(type) + "; using the default look");
+}
+
+}  // namespace game

@@ -12,10 +12,13 @@
 #include "engine/scene/transform.h"
 #include "engine/scene/type_registry.h"
 #include "game/core/components_manager.h"
+#include "game/delivery/vehicle_task.h"
+#include "game/delivery/vehicle_warehouse.h"
 #include "game/player/audio_manager.h"
 #include "game/player/character_animator.h"
 #include "game/player/compass_controller.h"
 #include "game/player/compass_manager.h"
+#include "game/production/machine_crafting.h"
 #include "game/recycling/garbage_item.h"
 #include "game/recycling/garbage_manager.h"
 #include "game/recycling/recycle_item.h"
@@ -63,7 +66,16 @@ void PlayerBag::Start() {
   _giveAwayTimer = HandOverInterval(_maxCapacity);
 }
 
-void PlayerBag::Update() { PullTopGarbage(); }
+void PlayerBag::Update() {
+  PullTopGarbage();
+  // Active kinds share one countdown and each counts it down, so two step about twice as often.
+  const float deltaTime = world().time().deltaTime();
+  if (_isGetItemActive && HandOverDue(deltaTime)) GiveAwayItemCraftingFunc(_id);
+  if (_isGetItemToVehicleWarehouseActive && HandOverDue(deltaTime)) {
+    GiveAwayItemToVehicleWarehouse();
+  }
+  if (_isTaskWork && HandOverDue(deltaTime)) GiveAwayItemTask(_id);
+}
 
 void PlayerBag::OnTriggerEnter(engine::Collider& other) {
   engine::GameObject& object = other.gameObject();
@@ -76,6 +88,13 @@ void PlayerBag::OnTriggerEnter(engine::Collider& other) {
   if (RecycleMachine* machine = object.GetComponent<RecycleMachine>(); machine && _isGarbage) {
     StartGarbageHandOver(*machine);
   }
+  if (MachineCrafting* crafting = object.GetComponent<MachineCrafting>()) {
+    StartCraftingHandOver(*crafting);
+  }
+  if (VehicleWarehouse* loadingStack = object.GetComponent<VehicleWarehouse>()) {
+    StartLoadingStackHandOver(*loadingStack);
+  }
+  if (object.CompareTag(kVehicleTaskTag)) StartVehicleHandOver(object);
 }
 
 void PlayerBag::UpdateCapacity(int value) {
@@ -220,6 +239,114 @@ void PlayerBag::HandOverTopGarbage(RecycleMachine* machine) {
   // The stack restarts at the bottom height: a piece picked up now sits at the bottom.
   _itemCounter = 0;
   CheckMaxCapacity();
+}
+
+void PlayerBag::StartCraftingHandOver(MachineCrafting& machine) {
+  if (!_isResource || !GetRecycleItem(machine.NecessaryResource, false)) return;
+  _machineCrafting = &machine;
+  if (CompassManager* points = ComponentsManager::CompassManager()) {
+    PointCompassAt(First(points->MachineFinishedPoint));
+  }
+  _isGetItemActive = true;
+  _id = machine.NecessaryResource;
+}
+
+void PlayerBag::StartLoadingStackHandOver(VehicleWarehouse& loadingStack) {
+  if (!_isResource) return;
+  _vehicleWarehouse = &loadingStack;
+  _isGetItemToVehicleWarehouseActive = true;
+}
+
+void PlayerBag::StartVehicleHandOver(engine::GameObject& loadingVolume) {
+  VehicleTask* vehicle = loadingVolume.GetComponentInParent<VehicleTask>();
+  if (!vehicle) {
+    world().log().Warning("\"" + loadingVolume.path() + "\" is tagged " + kVehicleTaskTag +
+                          " but neither it nor a parent has a VehicleTask; nothing is loaded");
+    return;
+  }
+  _vehicleTask = vehicle;
+  _id = vehicle->ProductID;
+  if (CompassManager* points = ComponentsManager::CompassManager()) {
+    PointCompassAt(points->GarbagePoint);
+  }
+  // Whatever is carried: a stack without that product stops at its first step.
+  _isTaskWork = true;
+}
+
+void PlayerBag::GiveAwayItemCraftingFunc(int /*id*/) {
+  MachineCrafting* machine = _machineCrafting.get();
+  RecycleItem* box = machine ? GetRecycleItem(machine->NecessaryResource, false) : nullptr;
+  if (!box) {
+    _isGetItemActive = false;
+    return;
+  }
+  engine::Transform& item = box->transform();
+  const glm::vec3 fromPosition = item.position();
+  const glm::quat fromRotation = item.rotation();
+  machine->AddItemInMachine(item);
+  ReleaseBox(*box, fromPosition, fromRotation, false);
+  if (recycleItem.empty()) {
+    _isResource = false;
+    SetCarrying(false);
+  }
+  PlaySound(AudioManager::kStackHandOver);
+}
+
+void PlayerBag::GiveAwayItemToVehicleWarehouse() {
+  RecycleItem* box = GetRecycleItem(0, true);
+  if (recycleItem.empty()) {
+    // Only here, a step after the last product left, does carrying stop.
+    _isResource = false;
+    SetCarrying(false);
+    _isGetItemToVehicleWarehouseActive = false;
+    return;
+  }
+  VehicleWarehouse* loadingStack = _vehicleWarehouse.get();
+  if (!box || !loadingStack) {
+    _isGetItemToVehicleWarehouseActive = false;
+    return;
+  }
+  engine::Transform& item = box->transform();
+  const glm::vec3 fromPosition = item.position();
+  const glm::quat fromRotation = item.rotation();
+  loadingStack->AddItem(box->ID, item, true);
+  ReleaseBox(*box, fromPosition, fromRotation, false);
+  PlaySound(AudioManager::kStackHandOver);
+}
+
+void PlayerBag::GiveAwayItemTask(int id) {
+  VehicleTask* vehicle = _vehicleTask.get();
+  RecycleItem* box = vehicle ? GetRecycleItem(id, false) : nullptr;
+  if (!box) {
+    _isTaskWork = false;
+    SetCarrying(!recycleItem.empty());
+    return;
+  }
+  if (vehicle->AddItem() < 0) {
+    // The order is full: the box stays, and the sound tells the player the vehicle is done.
+    _isTaskWork = false;
+    SetCarrying(!recycleItem.empty());
+    PlaySound(AudioManager::kStackHandOver);
+    return;
+  }
+  engine::Transform& item = box->transform();
+  const glm::vec3 fromPosition = item.position();
+  const glm::quat fromRotation = item.rotation();
+  item.SetParent(&vehicle->GetLoadPoint());
+  item.SetLocalPosition({0.0f, 0.0f, 0.0f});
+  item.SetLocalRotation(engine::Euler(kCarriedEuler));
+  // The order counts the box as one piece: it flies to the load point and is gone.
+  ReleaseBox(*box, fromPosition, fromRotation, true);
+  _isResource = !recycleItem.empty();
+  PlaySound(AudioManager::kStackHandOver);
+}
+
+void PlayerBag::ReleaseBox(RecycleItem& box, glm::vec3 fromPosition, glm::quat fromRotation,
+                           bool destroyOnEnd) {
+  std::erase_if(recycleItem, [&box](const engine::Ref<RecycleItem>& ref) { return ref == &box; });
+  --_itemCounter;
+  RepositionItem();
+  box.ThrowToPlatform(fromPosition, fromRotation, destroyOnEnd);
 }
 
 void PlayerBag::PullTopGarbage() {

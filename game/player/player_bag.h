@@ -1,5 +1,7 @@
 #pragma once
 
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
 #include <vector>
 
 #include "engine/core/ref.h"
@@ -17,12 +19,17 @@ namespace game {
 class CharacterAnimator;
 class CompassController;
 class GarbageItem;
+class MachineCrafting;
 class RecycleItem;
 class RecycleMachine;
+class VehicleTask;
+class VehicleWarehouse;
 
 /// The stack a carrier (the player or a worker) holds above itself: garbage pieces or boxes, never
 /// both. It takes garbage the carrier walks into and boxes that warehouse places hand it, empties
-/// itself at the trash can and hands garbage to the recycle machine.
+/// itself at the trash can, hands garbage to the recycle machine and boxes to crafting machines,
+/// the loading stack and vehicles. No hand-over stops when the carrier walks off: each ends when
+/// it finds nothing more to give, or when the vehicle refuses.
 class PlayerBag : public engine::Component {
  public:
   /// Height of one item in the stack, units.
@@ -35,6 +42,8 @@ class PlayerBag : public engine::Component {
   /// already takes 99 for one.
   static constexpr int kFirstFinishProductId = 100;
   static constexpr const char* kTrashCanTag = "trashcan";
+  /// Tag of a vehicle's loading volume; the `VehicleTask` is on it or on a parent.
+  static constexpr const char* kVehicleTaskTag = "VehicleTask";
 
   static void Register(engine::TypeRegistry& registry);
 
@@ -101,6 +110,12 @@ class PlayerBag : public engine::Component {
   int _garbageItemsCounter = 0;
   /// The box id the active crafting or vehicle hand-over wants.
   int _id = 0;
+  /// The crafting machine being fed.
+  engine::Ref<MachineCrafting> _machineCrafting;
+  /// The loading stack being fed.
+  engine::Ref<VehicleWarehouse> _vehicleWarehouse;
+  /// The vehicle being loaded.
+  engine::Ref<VehicleTask> _vehicleTask;
   /// Feeding a crafting machine.
   bool _isGetItemActive = false;
   /// Feeding a loading stack.
@@ -111,6 +126,20 @@ class PlayerBag : public engine::Component {
  private:
   void PickUpGarbage(GarbageItem& garbage);
   void StartGarbageHandOver(RecycleMachine& machine);
+  void StartCraftingHandOver(MachineCrafting& machine);
+  void StartLoadingStackHandOver(VehicleWarehouse& loadingStack);
+  void StartVehicleHandOver(engine::GameObject& loadingVolume);
+  /// One box to the crafting machine: the lowest of the machine's current `NecessaryResource`;
+  /// `id`, the wish when feeding began, is not consulted. Stops feeding when none is carried.
+  void GiveAwayItemCraftingFunc(int id);
+  /// The lowest product box to the loading stack; stops when no product is carried.
+  void GiveAwayItemToVehicleWarehouse();
+  /// The lowest box `id` onto the vehicle; stops when none is carried or the order is full.
+  void GiveAwayItemTask(int id);
+  /// Takes `box`, already placed by its receiver, out of the stack, restacks, and flies its
+  /// visual in from the carried world pose `fromPosition`, `fromRotation`.
+  void ReleaseBox(RecycleItem& box, glm::vec3 fromPosition, glm::quat fromRotation,
+                  bool destroyOnEnd);
   engine::Routine GiveAwayItem(engine::Ref<RecycleMachine> recycleMachine);
   void HandOverTopGarbage(RecycleMachine* machine);
   void PullTopGarbage();

@@ -6,26 +6,64 @@
 #include <cstddef>
 #include <glm/geometric.hpp>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/animation/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/rotation.h"
+#include "game/core/components_manager.h"
+#include "game/delivery/vehicle_task.h"
+#include "game/delivery/vehicle_warehouse.h"
 #include "game/player/audio_manager.h"
 #include "game/player/character_animator.h"
 #include "game/player/compass_controller.h"
 #include "game/player/compass_manager.h"
+#include "game/production/machine_crafting.h"
 #include "game/recycling/garbage_item.h"
 #include "game/recycling/garbage_manager.h"
 #include "game/recycling/recycle_item.h"
 #include "game/recycling/recycle_machine.h"
+#include "game/recycling/scripted_animation_player.h"
 #include "tests/game/player/player_fixture.h"
 
 namespace game {
 namespace {
 
 constexpr glm::vec3 kIntake{10.0f, 1.0f, 0.0f};
+
+// Receivers that put each box handed to them on their own object and record it.
+struct CraftingStandIn : MachineCrafting {
+  void AddItemInMachine(engine::Transform& item) override {
+    item.SetParent(&transform());
+    item.SetLocalPosition({0.0f, 0.0f, 0.0f});
+    taken.push_back(item.gameObject().GetComponent<RecycleItem>());
+  }
+  std::vector<RecycleItem*> taken;
+};
+
+struct LoadingStackStandIn : VehicleWarehouse {
+  void AddItem(int id, engine::Transform& item, bool instantSave) override {
+    item.SetParent(&transform());
+    item.SetLocalPosition({0.0f, 0.0f, 0.0f});
+    ids.push_back(id);
+    savedAtOnce = savedAtOnce && instantSave;
+  }
+  std::vector<int> ids;
+  bool savedAtOnce = true;
+};
+
+// An order for `wanted` units: counts down to 0, then refuses with -1.
+struct VehicleStandIn : VehicleTask {
+  int AddItem() override { return wanted - ++offered; }
+  engine::Transform& GetLoadPoint() override { return loadPoint->transform(); }
+  int wanted = 0;
+  int offered = 0;
+  engine::Ref<engine::GameObject> loadPoint;
+  /// The trigger volume tagged for loading, a child of the vehicle.
+  engine::Ref<engine::GameObject> loadingVolume;
+};
 
 // A player carrier with its anchor, arrow, hidden full-stack marker and carrying animation, the
 // compass points, the sounds, a recycle machine and the garbage supply.
@@ -108,7 +146,55 @@ struct PlayerBagTest : ::testing::Test, PlayerWorld {
     object.AddComponent<engine::SphereCollider>().SetTrigger(true);
     RecycleItem& box = object.AddComponent<RecycleItem>();
     box.ID = id;
+    box.boxWrapper = &world.scene().CreateObject("Wrapper", &object.transform());
+    box.scriptedAnimationPlayer = &object.AddComponent<ScriptedAnimationPlayer>();
     return box;
+  }
+  // Receivers away from the carrier, entered only through Touch.
+  engine::GameObject& Receiver(const char* name, glm::vec3 position) {
+    engine::GameObject& object = world.scene().CreateObject(name);
+    object.transform().SetPosition(position);
+    object.AddComponent<engine::BoxCollider>().SetTrigger(true);
+    return object;
+  }
+  CraftingStandIn& Crafting(int wants) {
+    CraftingStandIn& crafting =
+        Receiver("Crafting", {0.0f, 0.0f, 30.0f}).AddComponent<CraftingStandIn>();
+    crafting.NecessaryResource = wants;
+    return crafting;
+  }
+  LoadingStackStandIn& LoadingStack() {
+    return Receiver("LoadingStack", {0.0f, 0.0f, -30.0f}).AddComponent<LoadingStackStandIn>();
+  }
+  VehicleStandIn& Vehicle(int productId, int wanted) {
+    engine::GameObject& body = world.scene().CreateObject("Vehicle");
+    body.transform().SetPosition({30.0f, 0.0f, 0.0f});
+    VehicleStandIn& vehicle = body.AddComponent<VehicleStandIn>();
+    vehicle.ProductID = productId;
+    vehicle.wanted = wanted;
+    vehicle.loadPoint = &world.scene().CreateObject("LoadPoint", &body.transform());
+    vehicle.loadPoint->transform().SetLocalPosition({0.0f, 1.5f, -2.0f});
+    engine::GameObject& volume = world.scene().CreateObject("LoadingVolume", &body.transform());
+    volume.SetTag("VehicleTask");
+    volume.AddComponent<engine::BoxCollider>().SetTrigger(true);
+    vehicle.loadingVolume = &volume;
+    return vehicle;
+  }
+  // Runs `frames` frames of `seconds` each and returns those (from 0) in which `handed()` grew.
+  template <class Count>
+  std::vector<int> FramesHandingOver(int frames, float seconds, Count handed) {
+    std::vector<int> stepped;
+    for (int frame = 0; frame < frames; ++frame) {
+      const std::size_t before = handed();
+      world.Frame(seconds);
+      if (handed() > before) stepped.push_back(frame);
+    }
+    return stepped;
+  }
+  std::vector<int> CarriedIds() const {
+    std::vector<int> ids;
+    for (const engine::Ref<RecycleItem>& box : bag->recycleItem) ids.push_back(box->ID);
+    return ids;
   }
   // The carrier entering `object`'s trigger volume.
   void Touch(engine::GameObject& object) {
@@ -399,6 +485,197 @@ TEST_F(PlayerBagTest, TheSharedCountdownStepsAtOnceThenAfterEachIntervalAndOneFr
   }
   EXPECT_EQ(steps, (std::vector<int>{0, 5, 10}));
 }
+
+TEST_F(PlayerBagTest, ACraftingMachineTakesItsLowestWantedBoxesThenStopsFeeding) {
+  StepFor(0.02f);
+  const std::vector<RecycleItem*> boxes = CarryBoxes({0, 2, 1, 2});
+  const glm::vec3 carriedAt = boxes[1]->transform().position();
+  CraftingStandIn& crafting = Crafting(2);
+  Touch(crafting);
+  EXPECT_TRUE(bag->_isGetItemActive);
+  EXPECT_EQ(Target(), Point("MachineFinishedPoint"));
+
+  world.Frame(0.02f);
+  ASSERT_EQ(crafting.taken, (std::vector<RecycleItem*>{boxes[1]})) << "the lower 2 leaves at once";
+  EXPECT_EQ(boxes[1]->transform().parent(), &crafting.transform());
+  // One frame (0.02 s) into a 0.25 s flight over 30 units, the visual is still near the stack.
+  EXPECT_LT(glm::length(boxes[1]->boxWrapper->transform().position() - carriedAt), 5.0f)
+      << "its flight starts where it was carried";
+  EXPECT_EQ(CarriedIds(), (std::vector<int>{0, 1, 2}));
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_FLOAT_EQ(bag->recycleItem[i]->transform().localPosition().y,
+                    static_cast<float>(i) * 0.26f);
+  }
+  EXPECT_EQ(bag->ItemCounter(), 3);
+  EXPECT_EQ(sound->clip().name, "handover");
+
+  StepFor(0.28f);  // one interval and the frame of the step
+  EXPECT_EQ(crafting.taken, (std::vector<RecycleItem*>{boxes[1], boxes[3]}));
+  StepFor(0.28f);
+  EXPECT_FALSE(bag->_isGetItemActive);
+  EXPECT_EQ(crafting.taken.size(), 2u);
+  EXPECT_EQ(CarriedIds(), (std::vector<int>{0, 1}));
+  EXPECT_EQ(bag->ItemCounter(), 2);
+  EXPECT_TRUE(bag->_isResource) << "boxes remain";
+  EXPECT_TRUE(Carrying());
+}
+
+TEST_F(PlayerBagTest, ReceiversThatNeedNothingCarriedStartNoHandOver) {
+  StepFor(0.02f);
+  CraftingStandIn& crafting = Crafting(3);
+  LoadingStackStandIn& loadingStack = LoadingStack();
+  Touch(crafting);
+  Touch(loadingStack);
+  EXPECT_FALSE(bag->_isGetItemActive) << "nothing carried";
+  EXPECT_FALSE(bag->_isGetItemToVehicleWarehouseActive) << "nothing carried";
+  CarryBoxes({0, 2, 100});
+  Touch(crafting);
+  EXPECT_FALSE(bag->_isGetItemActive) << "no box 3 carried";
+  EXPECT_EQ(Target(), Point("VehiclePoint"));
+}
+
+TEST_F(PlayerBagTest, ALoadingStackTakesEveryProductAndLeavesTheMaterial) {
+  StepFor(0.02f);
+  const std::vector<RecycleItem*> boxes = CarryBoxes({0, 100, 200});
+  LoadingStackStandIn& loadingStack = LoadingStack();
+  Touch(loadingStack);
+  ASSERT_TRUE(bag->_isGetItemToVehicleWarehouseActive);
+  StepFor(0.02f);
+  EXPECT_EQ(loadingStack.ids, (std::vector<int>{100}));
+  StepFor(0.28f);
+  EXPECT_EQ(loadingStack.ids, (std::vector<int>{100, 200}));
+  EXPECT_TRUE(loadingStack.savedAtOnce);
+  EXPECT_EQ(boxes[2]->transform().parent(), &loadingStack.transform());
+  StepFor(0.28f);
+  EXPECT_FALSE(bag->_isGetItemToVehicleWarehouseActive);
+  EXPECT_EQ(CarriedIds(), (std::vector<int>{0}));
+  EXPECT_FLOAT_EQ(boxes[0]->transform().localPosition().y, 0.0f);
+  EXPECT_TRUE(bag->_isResource);
+  EXPECT_TRUE(Carrying());
+}
+
+TEST_F(PlayerBagTest, CarryingStopsOneStepAfterTheLastProductReachesTheLoadingStack) {
+  StepFor(0.02f);
+  CarryBoxes({100});
+  Touch(LoadingStack());
+  StepFor(0.02f);
+  EXPECT_TRUE(bag->recycleItem.empty());
+  EXPECT_TRUE(Carrying());
+  EXPECT_TRUE(bag->_isResource);
+  StepFor(0.28f);
+  EXPECT_FALSE(Carrying());
+  EXPECT_FALSE(bag->_isResource);
+  EXPECT_FALSE(bag->_isGetItemToVehicleWarehouseActive);
+}
+
+TEST_F(PlayerBagTest, AVehicleTakesWhatItsOrderWantsThenRefusesWithASound) {
+  StepFor(0.02f);
+  bag->UpdateCapacity(4);
+  const std::vector<RecycleItem*> carried = CarryBoxes({100, 100, 100, 100, 100});
+  const std::vector<engine::Ref<RecycleItem>> boxes(carried.begin(), carried.end());
+  VehicleStandIn& vehicle = Vehicle(100, 3);
+  Touch(*vehicle.loadingVolume);
+  EXPECT_TRUE(bag->_isTaskWork);
+  EXPECT_EQ(bag->_id, 100);
+  EXPECT_EQ(Target(), Point("GarbagePoint"));
+
+  StepFor(0.02f);
+  EXPECT_EQ(boxes[0]->transform().parent(), &vehicle.loadPoint->transform());
+  EXPECT_NEAR(glm::length(boxes[0]->transform().localPosition()), 0.0f, 1e-6f);
+  StepFor(0.56f);
+  EXPECT_EQ(vehicle.offered, 3);
+  EXPECT_EQ(bag->recycleItem.size(), 2u);
+  EXPECT_EQ(bag->ItemCounter(), 2);
+  EXPECT_FALSE(boxes[0]) << "a loaded box is gone once it lands";
+
+  ComponentsManager::AudioManager()->AudioPlayerPlay(AudioManager::kCoinPickup);
+  StepFor(0.28f);
+  EXPECT_EQ(vehicle.offered, 4);
+  EXPECT_FALSE(bag->_isTaskWork);
+  EXPECT_EQ(sound->clip().name, "handover") << "the refusal sounds";
+  EXPECT_EQ(bag->recycleItem.size(), 2u);
+  EXPECT_EQ(boxes[3]->transform().parent(), &anchor->transform());
+  EXPECT_FALSE(boxes[2]);
+  EXPECT_TRUE(bag->_isResource);
+  EXPECT_TRUE(Carrying());
+}
+
+TEST_F(PlayerBagTest, AVehicleEnteredWithGarbageStopsAtOnceAndStopsCarrying) {
+  StepFor(0.02f);
+  CarryGarbage(2);
+  VehicleStandIn& vehicle = Vehicle(100, 3);
+  Touch(*vehicle.loadingVolume);
+  ASSERT_TRUE(bag->_isTaskWork);
+  StepFor(0.02f);
+  EXPECT_FALSE(bag->_isTaskWork);
+  EXPECT_EQ(vehicle.offered, 0);
+  EXPECT_FALSE(Carrying()) << "although garbage is still carried";
+  EXPECT_EQ(bag->garbageItems.size(), 2u);
+  EXPECT_EQ(sound->clip().name, "pickup") << "no hand-over sound";
+}
+
+TEST_F(PlayerBagTest, AVolumeTaggedForLoadingWithoutAVehicleStartsNothing) {
+  StepFor(0.02f);
+  CarryBoxes({100});
+  engine::GameObject& volume = Receiver("StrayVolume", {0.0f, 0.0f, 50.0f});
+  volume.SetTag("VehicleTask");
+  Touch(volume);
+  StepFor(0.1f);
+  EXPECT_FALSE(bag->_isTaskWork);
+  EXPECT_EQ(bag->recycleItem.size(), 1u);
+}
+
+TEST_F(PlayerBagTest, TwoHandOversShareTheCountdownAndTakeTurns) {
+  StepFor(0.02f);
+  bag->UpdateCapacity(3);  // interval 0.2275 s, a worker's
+  CarryBoxes({2, 100, 2, 100});
+  CraftingStandIn& crafting = Crafting(2);
+  LoadingStackStandIn& loadingStack = LoadingStack();
+  Touch(crafting);
+  Touch(loadingStack);
+  std::vector<char> order;
+  for (int frame = 0; frame < 26; ++frame) {
+    const std::size_t crafted = crafting.taken.size();
+    const std::size_t loaded = loadingStack.ids.size();
+    world.Frame(0.02f);
+    if (crafting.taken.size() > crafted) order.push_back('c');
+    if (loadingStack.ids.size() > loaded) order.push_back('l');
+  }
+  // Both count the one countdown down each frame, so together they step twice as often.
+  EXPECT_EQ(std::string(order.begin(), order.end()), "clcl");
+  EXPECT_EQ(bag->recycleItem.size(), 0u);
+}
+
+struct PaceRow {
+  int capacityLevel;
+  float frameSeconds;
+  int framesPerBox;
+};
+
+struct PlayerBagPaceTest : PlayerBagTest, ::testing::WithParamInterface<PaceRow> {};
+
+TEST_P(PlayerBagPaceTest, OneBoxPerIntervalAndAFrameTheFirstAtOnceAndAfterAPauseAFullInterval) {
+  const PaceRow row = GetParam();
+  StepFor(0.02f);
+  bag->UpdateCapacity(row.capacityLevel);
+  CarryBoxes({2, 2, 2});
+  CraftingStandIn& crafting = Crafting(2);
+  Touch(crafting);
+  const auto handed = [&] { return crafting.taken.size(); };
+  const int period = row.framesPerBox;
+  EXPECT_EQ(FramesHandingOver(3 * period + 1, row.frameSeconds, handed),
+            (std::vector<int>{0, period, 2 * period}));
+  EXPECT_FALSE(bag->_isGetItemActive) << "the step finding none ends the feeding";
+
+  StepFor(1.0f);  // nothing counts the countdown down meanwhile
+  CarryBoxes({2});
+  Touch(crafting);
+  EXPECT_EQ(FramesHandingOver(period, row.frameSeconds, handed), (std::vector<int>{period - 1}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Intervals, PlayerBagPaceTest,
+                         ::testing::Values(PaceRow{0, 0.02f, 14}, PaceRow{3, 1.0f / 60.0f, 15},
+                                           PaceRow{20, 0.03f, 5}));
 
 }  // namespace
 }  // namespace game

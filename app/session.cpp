@@ -60,12 +60,14 @@ std::unique_ptr<engine::PreferenceBackend> OpenSave(const RunOptions& options, e
 
 }  // namespace
 
+std::optional<std::filesystem::path> InstalledAssets() {
+  const char* assets = std::getenv("BINWRIGHT_ASSETS");
+  if (!assets || !*assets) return std::nullopt;
+  return std::filesystem::path(assets);
+}
+
 std::filesystem::path GameScenePath() {
-  // An installed game keeps its assets beside it; a build plays the source tree's.
-  if (const char* assets = std::getenv("BINWRIGHT_ASSETS"); assets && *assets) {
-    return std::filesystem::path(assets) / "scenes" / "yard.json";
-  }
-  return std::filesystem::path(BINWRIGHT_ASSETS) / "scenes" / "yard.json";
+  return InstalledAssets().value_or(BINWRIGHT_ASSETS) / "scenes" / "yard.json";
 }
 
 bool LoadGame(engine::World& world, Console&) {

@@ -1,7 +1,6 @@
 #include "desktop/front_end.h"
 
 #include <chrono>
-#include <cstdlib>
 
 #include "desktop/png_file.h"
 #include "engine/core/input.h"
@@ -12,6 +11,7 @@
 #include "render/ui/canvas_layout.h"
 #include "render/ui/direction_input.h"
 #include "render/ui/screen_metrics.h"
+#include "session.h"
 
 namespace app {
 
@@ -26,9 +26,7 @@ double SecondsSince(Clock::time_point start) {
 }  // namespace
 
 std::filesystem::path FontPath() {
-  if (const char* assets = std::getenv("BINWRIGHT_ASSETS"); assets && *assets) {
-    return std::filesystem::path(assets) / "fonts" / "DejaVuSans.ttf";
-  }
+  if (const auto assets = InstalledAssets()) return *assets / "fonts" / "DejaVuSans.ttf";
   return BINWRIGHT_FONT_FILE;
 }
 

@@ -88,7 +88,7 @@ void WarehousePlace::AddItem(int boxId) {
   const engine::GameObject* anchor = resourceWarehousePoints.get();
   const glm::vec3 origin = anchor ? anchor->transform().position() : transform().position();
   box.transform().SetPosition(origin + _warehouse.Offset());
-  if (boxId <= kLastMaterialId) {
+  if (boxId < RecycleItem::kFirstProductId) {
     const GarbageManager* garbage = ComponentsManager::GarbageManager();
     engine::MeshRenderer* renderer = box.GetComponentInChildren<engine::MeshRenderer>();
     if (garbage && renderer) renderer->material = garbage->GetGarbageTypeMaterial(boxId);

@@ -25,8 +25,6 @@ class WarehousePlace : public engine::Component {
  public:
   /// Seconds between two boxes handed to a carrier.
   static constexpr float kHandOverSeconds = 0.25f;
-  /// Box ids up to this are materials and take their garbage type's colour.
-  static constexpr int kLastMaterialId = 98;
   /// The output place of the first crafting machine, which starts a new game with two boxes.
   static constexpr int kStarterPlaceId = 100;
   static constexpr int kStarterBoxes = 2;

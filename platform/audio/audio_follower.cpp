@@ -22,13 +22,13 @@ void AudioFollower::Follow(engine::World& world) {
     device_.Stop(entry.second.voice);
     return true;
   });
-  for (const engine::GameObject* object : world.scene().objects()) {
-    if (!object->activeInHierarchy()) continue;
-    for (const auto& component : object->components()) {
+  world.scene().ForEachObject([this](const engine::GameObject& object) {
+    if (!object.activeInHierarchy()) return;
+    for (const auto& component : object.components()) {
       auto* source = dynamic_cast<engine::AudioSource*>(component.get());
       if (source && source->isActiveAndEnabled()) FollowSource(*source);
     }
-  }
+  });
   // Sources not met above were disabled or their objects deactivated.
   std::erase_if(tracks_, [&](const auto& entry) {
     if (entry.second.pass == pass_) return false;

@@ -152,9 +152,7 @@ GameObject* Scene::Find(std::string_view path) const {
 
 std::vector<GameObject*> Scene::objects() const {
   std::vector<GameObject*> live;
-  for (const auto& object : objects_) {
-    if (!object->template_) live.push_back(object.get());
-  }
+  ForEachObject([&live](GameObject& object) { live.push_back(&object); });
   return live;
 }
 

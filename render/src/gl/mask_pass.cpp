@@ -82,8 +82,8 @@ MaskPass::~MaskPass() {
   if (sceneBuffer_) glDeleteBuffers(3, buffers);
 }
 
-void MaskPass::Upload(GLuint buffer, const void* data, std::size_t bytes, std::size_t& capacity) {
-  const GLenum target = buffer == uiIndexBuffer_ ? GL_ELEMENT_ARRAY_BUFFER : GL_ARRAY_BUFFER;
+void MaskPass::Upload(GLenum target, GLuint buffer, const void* data, std::size_t bytes,
+                      std::size_t& capacity) {
   glBindBuffer(target, buffer);
   if (bytes > capacity) {
     capacity = bytes * 2;
@@ -98,7 +98,7 @@ void MaskPass::Draw(std::span<const MaskVertex3D> vertices, GLuint mask, const g
   glUseProgram(program_.id());
   glUniformMatrix4fv(matrixUniform_, 1, GL_FALSE, glm::value_ptr(matrix));
   glBindVertexArray(sceneArray_);
-  Upload(sceneBuffer_, vertices.data(), vertices.size_bytes(), sceneCapacity_);
+  Upload(GL_ARRAY_BUFFER, sceneBuffer_, vertices.data(), vertices.size_bytes(), sceneCapacity_);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, mask);
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
@@ -112,9 +112,10 @@ void MaskPass::Draw(const DrawList2D& list, glm::vec2 viewport, const TextureSet
   glUseProgram(program_.id());
   glUniformMatrix4fv(matrixUniform_, 1, GL_FALSE, glm::value_ptr(pixels));
   glBindVertexArray(uiArray_);
-  Upload(uiBuffer_, list.vertices().data(), list.vertices().size() * sizeof(Vertex2D), uiCapacity_);
-  Upload(uiIndexBuffer_, list.indices().data(), list.indices().size() * sizeof(std::uint32_t),
-         uiIndexCapacity_);
+  Upload(GL_ARRAY_BUFFER, uiBuffer_, list.vertices().data(),
+         list.vertices().size() * sizeof(Vertex2D), uiCapacity_);
+  Upload(GL_ELEMENT_ARRAY_BUFFER, uiIndexBuffer_, list.indices().data(),
+         list.indices().size() * sizeof(std::uint32_t), uiIndexCapacity_);
   glActiveTexture(GL_TEXTURE0);
   for (const DrawCommand2D& command : list.commands()) {
     glBindTexture(GL_TEXTURE_2D, textures.mask(command.mask));

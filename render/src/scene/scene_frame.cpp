@@ -78,9 +78,9 @@ void SceneFrame::Build(const engine::Scene& scene, const CameraView& view, const
                                m[3] - m[1], m[3] + m[2], m[3] - m[2]};
   for (int i = 0; i < 6; ++i) planes_[i] = planes[i] / glm::length(glm::vec3(planes[i]));
 
-  for (const engine::GameObject* object : scene.objects()) {
-    if (!object->transform().parent()) Visit(*object, glm::mat4(1.0f));
-  }
+  scene.ForEachObject([this](const engine::GameObject& object) {
+    if (!object.transform().parent()) Visit(object, glm::mat4(1.0f));
+  });
 
   AddParticleQuads();
   DropUnusedBatches();

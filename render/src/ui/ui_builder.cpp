@@ -18,12 +18,12 @@ void UiBuilder::Build(const engine::Scene& scene, const ScreenMetrics& screen,
   hitTargets_.clear();
   canvases_.clear();
   font_ = font;
-  for (const engine::GameObject* object : scene.objects()) {
-    const auto* canvas = object->GetComponent<engine::Canvas>();
+  scene.ForEachObject([this](const engine::GameObject& object) {
+    const auto* canvas = object.GetComponent<engine::Canvas>();
     if (canvas && canvas->isActiveAndEnabled()) {
       canvases_.push_back({canvas->sortingOrder, canvases_.size(), canvas});
     }
-  }
+  });
   std::sort(canvases_.begin(), canvases_.end(), [](const CanvasEntry& a, const CanvasEntry& b) {
     return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
   });

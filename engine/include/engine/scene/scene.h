@@ -58,6 +58,10 @@ class Scene {
 
   /// Live objects (templates excluded), in scene order.
   std::vector<GameObject*> objects() const;
+  /// Calls `visit(GameObject&)` for each live object in scene order, without copying the list:
+  /// for passes that run every frame. `visit` must not create objects.
+  template <class Visit>
+  void ForEachObject(Visit&& visit) const;
   std::size_t objectCount() const;
 
   /// Builds a scene: objects and components made inside `build` get no hooks until it returns;
@@ -111,6 +115,13 @@ class Scene {
   std::uint64_t nextSequence_ = 0;
   int loading_ = 0;
 };
+
+template <class Visit>
+void Scene::ForEachObject(Visit&& visit) const {
+  for (const auto& object : objects_) {
+    if (!object->isTemplate()) visit(*object);
+  }
+}
 
 template <class T>
 T* Scene::FindObjectOfType() const {

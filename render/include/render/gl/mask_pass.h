@@ -31,7 +31,8 @@ class MaskPass {
             RenderStats& stats);
 
  private:
-  void Upload(GLuint buffer, const void* data, std::size_t bytes, std::size_t& capacity);
+  static void Upload(GLenum target, GLuint buffer, const void* data, std::size_t bytes,
+                     std::size_t& capacity);
 
   ShaderProgram program_;
   GLint matrixUniform_ = -1;

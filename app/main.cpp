@@ -3,9 +3,9 @@
 #include <string_view>
 #include <vector>
 
-#include "desktop/desktop_runner.h"
-#include "headless/headless_runner.h"
-#include "run_options.h"
+#include "app/desktop/desktop_runner.h"
+#include "app/headless/headless_runner.h"
+#include "app/run_options.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string_view> arguments(argv + 1, argv + argc);

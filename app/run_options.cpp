@@ -1,4 +1,4 @@
-#include "run_options.h"
+#include "app/run_options.h"
 
 #include <charconv>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <tuple>
 #include <utility>
 
-#include "headless/console.h"
+#include "app/headless/console.h"
 
 namespace app {
 

@@ -1,4 +1,4 @@
-#include "session.h"
+#include "app/session.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -7,13 +7,13 @@
 #include <ostream>
 #include <utility>
 
+#include "app/headless/game_commands.h"
+#include "app/headless/scene_commands.h"
 #include "engine/core/application.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/scene/type_registry.h"
 #include "game/game_types.h"
-#include "headless/game_commands.h"
-#include "headless/scene_commands.h"
-#include "native/sqlite_preference_backend.h"
+#include "platform/native/sqlite_preference_backend.h"
 
 namespace app {
 

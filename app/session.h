@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#include "app/headless/console.h"
+#include "app/run_options.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "headless/console.h"
-#include "run_options.h"
 
 namespace engine {
 class Application;

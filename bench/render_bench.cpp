@@ -7,14 +7,14 @@
 #include <memory>
 #include <string>
 
-#include "desktop/desktop_window.h"
-#include "desktop/front_end.h"
+#include "app/desktop/front_end.h"
+#include "app/session.h"
 #include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/graphics/mesh_renderer.h"
 #include "engine/scene/scene.h"
-#include "session.h"
+#include "platform/desktop/desktop_window.h"
 
 namespace {
 

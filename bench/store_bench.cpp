@@ -21,7 +21,7 @@
 
 #include "engine/core/log.h"
 #include "engine/prefs/preference_store.h"
-#include "native/sqlite_preference_backend.h"
+#include "platform/native/sqlite_preference_backend.h"
 
 namespace {
 

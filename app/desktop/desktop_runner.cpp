@@ -1,4 +1,4 @@
-#include "desktop/desktop_runner.h"
+#include "app/desktop/desktop_runner.h"
 
 #include <chrono>
 #include <iostream>
@@ -6,13 +6,13 @@
 #include <optional>
 #include <string>
 
-#include "desktop/desktop_window.h"
-#include "desktop/front_end.h"
+#include "app/desktop/front_end.h"
+#include "app/headless/frame_pacer.h"
+#include "app/headless/headless_runner.h"
+#include "app/session.h"
 #include "engine/core/application.h"
 #include "engine/core/world.h"
-#include "headless/frame_pacer.h"
-#include "headless/headless_runner.h"
-#include "session.h"
+#include "platform/desktop/desktop_window.h"
 
 namespace app {
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/run_options.h"
 #include "engine/core/log.h"
-#include "run_options.h"
 
 namespace app {
 

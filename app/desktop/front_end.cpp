@@ -1,8 +1,9 @@
-#include "desktop/front_end.h"
+#include "app/desktop/front_end.h"
 
 #include <chrono>
 
-#include "desktop/png_file.h"
+#include "app/desktop/png_file.h"
+#include "app/session.h"
 #include "engine/core/input.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -11,7 +12,6 @@
 #include "render/ui/canvas_layout.h"
 #include "render/ui/direction_input.h"
 #include "render/ui/screen_metrics.h"
-#include "session.h"
 
 namespace app {
 

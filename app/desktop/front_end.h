@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "audio/audio_output.h"
-#include "desktop/desktop_window.h"
+#include "platform/audio/audio_output.h"
+#include "platform/desktop/desktop_window.h"
 #include "render/gl/offscreen_target.h"
 #include "render/gl/render_stats.h"
 #include "render/gl/renderer.h"

@@ -1,4 +1,4 @@
-#include "desktop/png_file.h"
+#include "app/desktop/png_file.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "headless/chain_state.h"
+#include "app/headless/chain_state.h"
 
 #include <algorithm>
 #include <string>

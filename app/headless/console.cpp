@@ -1,4 +1,4 @@
-#include "headless/console.h"
+#include "app/headless/console.h"
 
 #include <cassert>
 #include <charconv>

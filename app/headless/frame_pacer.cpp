@@ -1,4 +1,4 @@
-#include "headless/frame_pacer.h"
+#include "app/headless/frame_pacer.h"
 
 #include <cassert>
 #include <thread>

@@ -1,16 +1,16 @@
-#include "headless/game_commands.h"
+#include "app/headless/game_commands.h"
 
 #include <cmath>
 #include <glm/geometric.hpp>
 
+#include "app/headless/chain_state.h"
+#include "app/headless/console.h"
 #include "engine/core/world.h"
 #include "engine/ui/text_label.h"
 #include "game/core/components_manager.h"
 #include "game/core/game_ui.h"
 #include "game/core/player_data.h"
 #include "game/core/wallet.h"
-#include "headless/chain_state.h"
-#include "headless/console.h"
 
 namespace app {
 

@@ -1,4 +1,4 @@
-#include "headless/headless_runner.h"
+#include "app/headless/headless_runner.h"
 
 #include <cmath>
 #include <istream>
@@ -7,9 +7,9 @@
 #include <ostream>
 #include <string>
 
+#include "app/headless/console.h"
+#include "app/headless/frame_pacer.h"
 #include "engine/core/application.h"
-#include "headless/console.h"
-#include "headless/frame_pacer.h"
 
 namespace app {
 

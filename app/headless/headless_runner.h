@@ -2,9 +2,9 @@
 
 #include <iosfwd>
 
+#include "app/run_options.h"
+#include "app/session.h"
 #include "engine/core/log.h"
-#include "run_options.h"
-#include "session.h"
 
 namespace app {
 

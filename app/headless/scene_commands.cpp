@@ -1,13 +1,13 @@
-#include "headless/scene_commands.h"
+#include "app/headless/scene_commands.h"
 
 #include <charconv>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "app/headless/console.h"
 #include "engine/core/world.h"
 #include "engine/scene/type_registry.h"
-#include "headless/console.h"
 
 namespace app {
 

@@ -1,4 +1,4 @@
-#include "audio/audio_follower.h"
+#include "platform/audio/audio_follower.h"
 
 #include "engine/audio/audio_library.h"
 #include "engine/audio/audio_source.h"

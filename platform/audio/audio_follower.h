@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <unordered_map>
 
-#include "audio/clip_bank.h"
-#include "audio/sound_device.h"
 #include "engine/core/ref.h"
+#include "platform/audio/clip_bank.h"
+#include "platform/audio/sound_device.h"
 
 namespace engine {
 class AudioLibrary;

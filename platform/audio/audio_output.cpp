@@ -1,11 +1,11 @@
-#include "audio/audio_output.h"
+#include "platform/audio/audio_output.h"
 
 #include <string>
 
-#include "audio/audio_follower.h"
-#include "audio/openal_device.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "platform/audio/audio_follower.h"
+#include "platform/audio/openal_device.h"
 
 namespace platform {
 

@@ -1,9 +1,9 @@
-#include "audio/clip_bank.h"
+#include "platform/audio/clip_bank.h"
 
 #include <cmath>
 
-#include "audio/clip_synth.h"
 #include "engine/audio/audio_clip.h"
+#include "platform/audio/clip_synth.h"
 
 namespace platform {
 

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "audio/sound_device.h"
+#include "platform/audio/sound_device.h"
 
 namespace engine {
 struct AudioClip;

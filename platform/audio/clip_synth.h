@@ -1,6 +1,6 @@
 #pragma once
 
-#include "audio/pcm.h"
+#include "platform/audio/pcm.h"
 
 namespace engine {
 struct AudioClip;

@@ -1,4 +1,4 @@
-#include "audio/openal_device.h"
+#include "platform/audio/openal_device.h"
 
 #include <algorithm>
 #include <cmath>

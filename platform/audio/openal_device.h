@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "audio/sound_device.h"
+#include "platform/audio/sound_device.h"
 
 namespace engine {
 class Log;

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "audio/pcm.h"
+#include "platform/audio/pcm.h"
 
 namespace platform {
 

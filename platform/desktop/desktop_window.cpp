@@ -1,4 +1,4 @@
-#include "desktop/desktop_window.h"
+#include "platform/desktop/desktop_window.h"
 
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>

@@ -1,4 +1,4 @@
-#include "native/sqlite_preference_backend.h"
+#include "platform/native/sqlite_preference_backend.h"
 
 #include <sqlite3.h>
 

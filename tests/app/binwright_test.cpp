@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "app/run_process.h"
-#include "app/scratch_folder.h"
 #include "engine/core/log.h"
-#include "native/sqlite_preference_backend.h"
+#include "platform/native/sqlite_preference_backend.h"
+#include "tests/app/run_process.h"
+#include "tests/app/scratch_folder.h"
 
 namespace app {
 namespace {

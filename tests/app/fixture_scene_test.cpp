@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "headless/headless_runner.h"
+#include "app/headless/headless_runner.h"
 
 namespace app {
 namespace {

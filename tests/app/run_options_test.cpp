@@ -1,4 +1,4 @@
-#include "run_options.h"
+#include "app/run_options.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

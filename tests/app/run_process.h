@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/scratch_folder.h"
+#include "tests/app/scratch_folder.h"
 
 namespace app::testing {
 

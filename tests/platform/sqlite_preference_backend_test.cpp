@@ -1,4 +1,4 @@
-#include "native/sqlite_preference_backend.h"
+#include "platform/native/sqlite_preference_backend.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

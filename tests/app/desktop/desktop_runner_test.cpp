@@ -15,8 +15,8 @@
 #include "stb_image.h"
 #pragma GCC diagnostic pop
 
-#include "app/run_process.h"
-#include "app/scratch_folder.h"
+#include "tests/app/run_process.h"
+#include "tests/app/scratch_folder.h"
 
 namespace app {
 namespace {

@@ -1,4 +1,4 @@
-#include "headless/console.h"
+#include "app/headless/console.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

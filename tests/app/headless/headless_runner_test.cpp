@@ -1,4 +1,4 @@
-#include "headless/headless_runner.h"
+#include "app/headless/headless_runner.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/scratch_folder.h"
+#include "app/headless/console.h"
 #include "engine/core/world.h"
-#include "headless/console.h"
+#include "tests/app/scratch_folder.h"
 
 namespace app {
 namespace {

@@ -1,4 +1,4 @@
-#include "headless/scene_commands.h"
+#include "app/headless/scene_commands.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -7,10 +7,10 @@
 #include <utility>
 #include <vector>
 
+#include "app/headless/console.h"
 #include "engine/core/world.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/scene/type_registry.h"
-#include "headless/console.h"
 
 namespace app {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/animation/animation_fixture.h"
 #include "engine/scene/rotation.h"
+#include "tests/engine/animation/animation_fixture.h"
 
 namespace engine {
 namespace {

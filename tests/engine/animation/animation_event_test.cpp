@@ -1,8 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "engine/animation/animation_fixture.h"
 #include "engine/animation/animator.h"
+#include "tests/engine/animation/animation_fixture.h"
 
 namespace engine {
 namespace {

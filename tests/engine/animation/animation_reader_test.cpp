@@ -3,9 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "engine/animation/animation_fixture.h"
 #include "engine/scene/rotation.h"
 #include "engine/scene/scene_loader.h"
+#include "tests/engine/animation/animation_fixture.h"
 
 namespace engine {
 namespace {

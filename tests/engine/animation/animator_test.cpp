@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "engine/animation/animation_fixture.h"
+#include "tests/engine/animation/animation_fixture.h"
 
 namespace engine {
 namespace {

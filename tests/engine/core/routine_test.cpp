@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/world.h"
-#include "support/quiet_world.h"
+#include "tests/support/quiet_world.h"
 
 namespace engine {
 namespace {

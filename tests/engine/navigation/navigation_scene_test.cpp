@@ -4,7 +4,7 @@
 #include "engine/core/world.h"
 #include "engine/navigation/nav_mesh_agent.h"
 #include "engine/scene/scene_loader.h"
-#include "support/quiet_world.h"
+#include "tests/support/quiet_world.h"
 
 namespace engine {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <glm/gtc/constants.hpp>
 
-#include "engine/physics/physics_fixture.h"
 #include "engine/scene/rotation.h"
+#include "tests/engine/physics/physics_fixture.h"
 
 namespace engine {
 namespace {

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/character_controller.h"
-#include "engine/physics/physics_fixture.h"
 #include "engine/scene/scene_loader.h"
+#include "tests/engine/physics/physics_fixture.h"
 
 namespace engine {
 namespace {

@@ -1,8 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "engine/physics/physics_fixture.h"
 #include "engine/scene/rotation.h"
+#include "tests/engine/physics/physics_fixture.h"
 
 namespace engine {
 namespace {

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/world.h"
-#include "engine/scene/journal.h"
 #include "engine/scene/rotation.h"
+#include "tests/engine/scene/journal.h"
 
 namespace engine {
 namespace {

@@ -5,7 +5,7 @@
 #include "engine/core/world.h"
 #include "game/core/products_database.h"
 #include "game/core/wallet.h"
-#include "support/quiet_world.h"
+#include "tests/support/quiet_world.h"
 
 namespace game {
 namespace {

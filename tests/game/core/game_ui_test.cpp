@@ -6,7 +6,7 @@
 #include "game/core/saved_keys.h"
 #include "game/core/user_data_ui.h"
 #include "game/core/wallet.h"
-#include "support/quiet_world.h"
+#include "tests/support/quiet_world.h"
 
 namespace game {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "engine/core/world.h"
 #include "game/core/saved_keys.h"
-#include "support/quiet_world.h"
+#include "tests/support/quiet_world.h"
 
 namespace game {
 namespace {

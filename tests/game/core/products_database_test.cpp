@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/world.h"
-#include "support/quiet_world.h"
+#include "tests/support/quiet_world.h"
 
 namespace game {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/core/world.h"
-#include "support/quiet_world.h"
+#include "tests/support/quiet_world.h"
 
 namespace game {
 namespace {

@@ -1,4 +1,4 @@
-#include "audio/audio_follower.h"
+#include "platform/audio/audio_follower.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/world.h"
-#include "platform/audio/fake_sound_device.h"
-#include "support/quiet_world.h"
+#include "tests/platform/audio/fake_sound_device.h"
+#include "tests/support/quiet_world.h"
 
 namespace platform {
 namespace {

@@ -1,10 +1,10 @@
-#include "audio/audio_output.h"
+#include "platform/audio/audio_output.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/world.h"
-#include "support/quiet_world.h"
+#include "tests/support/quiet_world.h"
 
 namespace platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "audio/clip_synth.h"
+#include "platform/audio/clip_synth.h"
 
 #include <gtest/gtest.h>
 

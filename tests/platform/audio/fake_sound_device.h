@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "audio/sound_device.h"
+#include "platform/audio/sound_device.h"
 
 namespace platform::testing {
 

@@ -1,13 +1,13 @@
-#include "audio/openal_device.h"
+#include "platform/audio/openal_device.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "audio/clip_synth.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/core/log.h"
+#include "platform/audio/clip_synth.h"
 
 namespace platform {
 namespace {

@@ -5,7 +5,7 @@
 #include "engine/core/world.h"
 #include "engine/graphics/camera.h"
 #include "engine/scene/rotation.h"
-#include "support/quiet_world.h"
+#include "tests/support/quiet_world.h"
 
 namespace render {
 namespace {

@@ -8,7 +8,7 @@
 #include <limits>
 
 #include "engine/core/world.h"
-#include "support/quiet_world.h"
+#include "tests/support/quiet_world.h"
 
 namespace render {
 namespace {

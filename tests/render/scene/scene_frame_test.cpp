@@ -14,9 +14,9 @@
 #include "engine/scene/rotation.h"
 #include "engine/ui/text_label.h"
 #include "render/scene/camera_view.h"
-#include "render/support/test_font.h"
 #include "render/text/font_atlas.h"
-#include "support/quiet_world.h"
+#include "tests/render/support/test_font.h"
+#include "tests/support/quiet_world.h"
 
 namespace render {
 namespace {

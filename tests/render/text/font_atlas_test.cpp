@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "render/support/test_font.h"
+#include "tests/render/support/test_font.h"
 
 namespace render {
 namespace {

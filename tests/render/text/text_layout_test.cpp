@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "render/support/test_font.h"
 #include "render/text/font_atlas.h"
+#include "tests/render/support/test_font.h"
 
 namespace render {
 namespace {

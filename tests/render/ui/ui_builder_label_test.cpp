@@ -4,11 +4,11 @@
 #include <string>
 
 #include "engine/ui/text_label.h"
-#include "render/support/test_font.h"
 #include "render/text/font_atlas.h"
 #include "render/text/text_layout.h"
 #include "render/ui/ui_builder.h"
-#include "ui_test_scene.h"
+#include "tests/render/support/test_font.h"
+#include "tests/render/ui/ui_test_scene.h"
 
 namespace render {
 namespace {

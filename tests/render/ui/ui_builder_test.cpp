@@ -6,7 +6,7 @@
 
 #include "engine/ui/button.h"
 #include "engine/ui/slider.h"
-#include "ui_test_scene.h"
+#include "tests/render/ui/ui_test_scene.h"
 
 namespace render {
 namespace {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "ui_test_scene.h"
+#include "tests/render/ui/ui_test_scene.h"
 
 namespace render {
 namespace {

@@ -6,7 +6,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
-#include "support/quiet_world.h"
+#include "tests/support/quiet_world.h"
 
 namespace binwright::testing {
 

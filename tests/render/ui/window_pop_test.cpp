@@ -9,7 +9,7 @@
 #include "engine/scene/scene_loader.h"
 #include "engine/scene/type_registry.h"
 #include "render/ui/ui_builder.h"
-#include "support/quiet_world.h"
+#include "tests/support/quiet_world.h"
 
 namespace render {
 namespace {

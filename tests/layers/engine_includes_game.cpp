@@ -1,0 +1,2 @@
+// Must not compile: the engine knows nothing of the game built on it.
+#include "game/core/wallet.h"

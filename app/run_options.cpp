@@ -6,7 +6,7 @@
 #include <tuple>
 #include <utility>
 
-#include "app/headless/console.h"
+#include "engine/console/console.h"
 
 namespace app {
 
@@ -41,7 +41,7 @@ std::optional<float> ParseSeconds(std::string_view text) {
   double value = 0.0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  if (!std::isfinite(value) || value < 0.0 || value > Console::kMaximumWaitSeconds) {
+  if (!std::isfinite(value) || value < 0.0 || value > engine::Console::kMaximumWaitSeconds) {
     return std::nullopt;
   }
   return static_cast<float>(value);
@@ -127,10 +127,10 @@ ParsedOptions ParseRunOptions(const std::vector<std::string_view>& arguments) {
         std::tie(options.width, options.height) = *size;
       } else {
         const std::optional<std::uint64_t> frames = ParseWhole(*text);
-        if (!frames || *frames == 0 || *frames > Console::kMaximumFrames) {
+        if (!frames || *frames == 0 || *frames > engine::Console::kMaximumFrames) {
           return Refuse("--frames takes a whole number from 1 to " +
-                        std::to_string(Console::kMaximumFrames) + ", not '" + std::string(*text) +
-                        "'");
+                        std::to_string(engine::Console::kMaximumFrames) + ", not '" +
+                        std::string(*text) + "'");
         }
         options.frames = *frames;
       }
@@ -143,9 +143,10 @@ ParsedOptions ParseRunOptions(const std::vector<std::string_view>& arguments) {
       if (option == "--seconds") {
         const std::optional<float> seconds = ParseSeconds(*text);
         if (!seconds) {
-          return Refuse("--seconds takes simulated seconds between 0 and " +
-                        std::to_string(static_cast<std::uint64_t>(Console::kMaximumWaitSeconds)) +
-                        ", not '" + std::string(*text) + "'");
+          return Refuse(
+              "--seconds takes simulated seconds between 0 and " +
+              std::to_string(static_cast<std::uint64_t>(engine::Console::kMaximumWaitSeconds)) +
+              ", not '" + std::string(*text) + "'");
         }
         options.seconds = *seconds;
       } else if (option == "--seed") {

@@ -7,11 +7,11 @@
 #include <ostream>
 #include <utility>
 
-#include "app/headless/game_commands.h"
-#include "app/headless/scene_commands.h"
+#include "engine/console/scene_commands.h"
 #include "engine/core/application.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/scene/type_registry.h"
+#include "game/game_console.h"
 #include "game/game_types.h"
 #include "platform/native/sqlite_preference_backend.h"
 
@@ -70,7 +70,7 @@ std::filesystem::path GameScenePath() {
   return InstalledAssets().value_or(BINWRIGHT_ASSETS) / "scenes" / "yard.json";
 }
 
-bool LoadGame(engine::World& world, Console&) {
+bool LoadGame(engine::World& world, engine::Console&) {
   std::string error;
   if (engine::LoadSceneFile(world, GameScenePath(), error)) return true;
   world.log().Error("the yard cannot be played: " + error);
@@ -111,8 +111,8 @@ std::unique_ptr<Session> Session::Start(const RunOptions& options, std::string_v
     world.log().Info("--fresh: every saved key deleted");
   }
 
-  AddSceneCommands(session->console_);
-  AddGameCommands(session->console_);
+  engine::AddSceneCommands(session->console_);
+  game::AddGameConsole(session->console_);
   game::RegisterGameTypes(engine::TypeRegistry::Global());
   if (options.scene) {
     std::string error;
@@ -140,7 +140,7 @@ Session::~Session() {
 }
 
 bool Session::RunWorldFrame() {
-  world_.Frame(Console::kFrameSeconds);
+  world_.Frame(engine::Console::kFrameSeconds);
   return !world_.application().quitRequested();
 }
 

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/headless/console.h"
 #include "app/run_options.h"
+#include "engine/console/console.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 
@@ -21,14 +21,14 @@ class Application;
 namespace app {
 
 /// Builds the game into a fresh world; false (with a log line) when it cannot.
-using GameLoader = std::function<bool(engine::World& world, Console& console)>;
+using GameLoader = std::function<bool(engine::World& world, engine::Console& console)>;
 
 /// The assets folder of an installed game, $BINWRIGHT_ASSETS; nothing in a build, which plays
 /// the source tree's assets.
 std::optional<std::filesystem::path> InstalledAssets();
 
 /// The game as it ships: loads the yard, assets/scenes/yard.json (or $BINWRIGHT_ASSETS/scenes).
-bool LoadGame(engine::World& world, Console& console);
+bool LoadGame(engine::World& world, engine::Console& console);
 std::filesystem::path GameScenePath();
 
 /// Exit code for a bad command line, or a script or scene that cannot be read.
@@ -51,11 +51,11 @@ class Session {
   Session& operator=(const Session&) = delete;
 
   engine::World& world() { return world_; }
-  Console& console() { return console_; }
+  engine::Console& console() { return console_; }
 
   /// How one console frame runs; by default `World::Frame` of `Console::kFrameSeconds`, ending
   /// the run when the game asks to quit.
-  void SetFrameRunner(Console::FrameRunner runFrame) { runFrame_ = std::move(runFrame); }
+  void SetFrameRunner(engine::Console::FrameRunner runFrame) { runFrame_ = std::move(runFrame); }
   /// The default frame: false once the game has asked to quit.
   bool RunWorldFrame();
 
@@ -70,8 +70,8 @@ class Session {
           std::optional<std::filesystem::path> scriptPath);
 
   engine::World world_;
-  Console::FrameRunner runFrame_;
-  Console console_;
+  engine::Console::FrameRunner runFrame_;
+  engine::Console console_;
   std::vector<std::string> script_;
   std::optional<std::filesystem::path> scriptPath_;
 };

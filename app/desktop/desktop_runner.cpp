@@ -21,24 +21,27 @@ namespace {
 /// Seconds the window sleeps between looks while minimised.
 constexpr double kMinimisedPollSeconds = 0.25;
 
-void AddTouchCommand(Console& console, FrontEnd& frontEnd) {
-  console.Register("touch",
-                   {{"PHASE", Console::kWord}, {"X", Console::kNumber}, {"Y", Console::kNumber}},
-                   "touches the screen at pixel (X, Y) from the top-left: PHASE down, move or up",
-                   [&frontEnd](const Console::Arguments& args) {
-                     const std::string& phase = args.text(0);
-                     const glm::vec2 point(args.number(1), args.number(2));
-                     if (phase == "down") {
-                       frontEnd.Touch(FrontEnd::TouchPhase::kDown, point);
-                     } else if (phase == "move") {
-                       frontEnd.Touch(FrontEnd::TouchPhase::kMove, point);
-                     } else if (phase == "up") {
-                       frontEnd.Touch(FrontEnd::TouchPhase::kUp, point);
-                     } else {
-                       return Console::Error("PHASE is down, move or up, not '" + phase + "'");
-                     }
-                     return std::string(Console::kOk);
-                   });
+void AddTouchCommand(engine::Console& console, FrontEnd& frontEnd) {
+  console.Register(
+      "touch",
+      {{"PHASE", engine::Console::kWord},
+       {"X", engine::Console::kNumber},
+       {"Y", engine::Console::kNumber}},
+      "touches the screen at pixel (X, Y) from the top-left: PHASE down, move or up",
+      [&frontEnd](const engine::Console::Arguments& args) {
+        const std::string& phase = args.text(0);
+        const glm::vec2 point(args.number(1), args.number(2));
+        if (phase == "down") {
+          frontEnd.Touch(FrontEnd::TouchPhase::kDown, point);
+        } else if (phase == "move") {
+          frontEnd.Touch(FrontEnd::TouchPhase::kMove, point);
+        } else if (phase == "up") {
+          frontEnd.Touch(FrontEnd::TouchPhase::kUp, point);
+        } else {
+          return engine::Console::Error("PHASE is down, move or up, not '" + phase + "'");
+        }
+        return std::string(engine::Console::kOk);
+      });
 }
 
 int TakeScreenshot(const RunOptions& options, Session& session, FrontEnd& frontEnd) {
@@ -74,7 +77,7 @@ void PlayInWindow(const RunOptions& options, Session& session, FrontEnd& frontEn
     const Clock::time_point now = Clock::now();
     // Time spent minimised does not count; the world clamps long frames itself.
     const float seconds =
-        paused ? Console::kFrameSeconds : std::chrono::duration<float>(now - last).count();
+        paused ? engine::Console::kFrameSeconds : std::chrono::duration<float>(now - last).count();
     last = now;
     paused = false;
     if (!frontEnd.Frame(seconds)) break;
@@ -121,7 +124,7 @@ int RunDesktop(const RunOptions& options, const engine::Log::Sink& logSink) {
     return 1;
   }
   FrontEnd& front = *frontEnd;
-  session->SetFrameRunner([&front] { return front.Frame(Console::kFrameSeconds); });
+  session->SetFrameRunner([&front] { return front.Frame(engine::Console::kFrameSeconds); });
   AddTouchCommand(session->console(), front);
   session->RunScript(std::cout);
   if (session->console().finished()) return 0;

@@ -7,8 +7,8 @@
 #include <ostream>
 #include <string>
 
-#include "app/headless/console.h"
 #include "app/headless/frame_pacer.h"
+#include "engine/console/console.h"
 #include "engine/core/application.h"
 
 namespace app {
@@ -21,18 +21,18 @@ int RunHeadless(const RunOptions& options, std::istream& commands, std::ostream&
 
   std::optional<FramePacer> pacer;
   if (options.realtime) {
-    pacer.emplace(Console::kFrameSeconds);
+    pacer.emplace(engine::Console::kFrameSeconds);
     session->SetFrameRunner([&session, &pacer] {
       const bool goOn = session->RunWorldFrame();
       pacer->Wait();
       return goOn;
     });
   }
-  Console& console = session->console();
+  engine::Console& console = session->console();
   session->RunScript(answers);
   if (!console.finished()) {
     console.RunFrames(static_cast<std::uint64_t>(
-        std::llround(double{options.seconds} * Console::kFramesPerSecond)));
+        std::llround(double{options.seconds} * engine::Console::kFramesPerSecond)));
   }
   for (std::string line; !console.finished() && std::getline(commands, line);) {
     session->Answer(line, answers);

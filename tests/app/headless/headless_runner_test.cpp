@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/headless/console.h"
+#include "engine/console/console.h"
 #include "engine/core/world.h"
 #include "tests/app/scratch_folder.h"
 
@@ -33,7 +33,7 @@ struct Outcome {
 };
 
 /// These tests run the runner on an empty world; the yard has its own tests.
-bool EmptyWorld(engine::World&, Console&) { return true; }
+bool EmptyWorld(engine::World&, engine::Console&) { return true; }
 
 Outcome RunGame(const RunOptions& options, const std::string& input,
                 const GameLoader& loadGame = EmptyWorld) {
@@ -115,10 +115,11 @@ TEST(HeadlessRunner, TheGameAskingToQuitEndsTheRunAfterThatFrame) {
   int updates = 0;
   RunOptions options = InMemory();
   options.seconds = 10.0f;
-  const Outcome outcome = RunGame(options, "state\n", [&updates](engine::World& world, Console&) {
-    world.scene().CreateObject("Menu").AddComponent<Quitter>(updates);
-    return true;
-  });
+  const Outcome outcome =
+      RunGame(options, "state\n", [&updates](engine::World& world, engine::Console&) {
+        world.scene().CreateObject("Menu").AddComponent<Quitter>(updates);
+        return true;
+      });
   EXPECT_EQ(outcome.exitCode, 0);
   EXPECT_EQ(updates, 3);
   EXPECT_THAT(outcome.answers, IsEmpty()) << "standard input is not read after the game quit";
@@ -141,7 +142,7 @@ TEST(HeadlessRunner, AScriptThatCannotBeReadEndsTheRunWithExitCodeTwoBeforeTheSa
 }
 
 /// A stand-in game that counts its launches in the save.
-bool CountLaunch(engine::World& world, Console&) {
+bool CountLaunch(engine::World& world, engine::Console&) {
   world.prefs().SetInt("_launches", world.prefs().GetInt("_launches") + 1);
   return true;
 }

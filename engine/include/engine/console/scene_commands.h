@@ -1,13 +1,14 @@
 #pragma once
 
-namespace app {
+namespace engine {
 
 class Console;
 
 /// Adds the commands that reach into the scene: `teleport X Z`, `press PATH`,
-/// `call PATH COMPONENT METHOD [ARGS...]`, `get PATH COMPONENT FIELD`, `objects [PREFIX]`, and
+/// `call PATH COMPONENT METHOD [ARGS...]`, `get PATH COMPONENT FIELD`,
+/// `inspect PATH COMPONENT` (every registered field), `objects [PREFIX]`, and
 /// the count of active objects by tag in `state`. A PATH of `*` is the first active object that
 /// has the component.
 void AddSceneCommands(Console& console);
 
-}  // namespace app
+}  // namespace engine

@@ -1,4 +1,4 @@
-#include "app/headless/console.h"
+#include "engine/console/console.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -9,7 +9,7 @@
 
 #include "engine/core/world.h"
 
-namespace app {
+namespace engine {
 namespace {
 
 using ::testing::HasSubstr;
@@ -298,4 +298,4 @@ TEST(Console, CommandsAndStateFieldsAddedLaterWorkLikeTheBuiltIns) {
 }
 
 }  // namespace
-}  // namespace app
+}  // namespace engine

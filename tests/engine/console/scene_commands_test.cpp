@@ -1,4 +1,4 @@
-#include "app/headless/scene_commands.h"
+#include "engine/console/scene_commands.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -7,12 +7,12 @@
 #include <utility>
 #include <vector>
 
-#include "app/headless/console.h"
+#include "engine/console/console.h"
 #include "engine/core/world.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/scene/type_registry.h"
 
-namespace app {
+namespace engine {
 namespace {
 
 using ::testing::HasSubstr;
@@ -64,8 +64,9 @@ struct SceneCommands : ::testing::Test {
   Console console{world};
 };
 
-TEST_F(SceneCommands, CallAndGetReachRegisteredMethodsAndFields) {
+TEST_F(SceneCommands, CallGetAndInspectReachRegisteredMethodsAndFields) {
   const std::vector<std::pair<std::string, std::string>> rows = {
+      {"inspect Yard/Counter Tally", R"({"enabled":true,"total":5,"title":""})"},
       {"call Yard/Counter Tally Add 3", "ok"},
       {"get Yard/Counter Tally total", "8"},
       {"call * Tally Scaled 0.5", "4.0"},
@@ -74,6 +75,7 @@ TEST_F(SceneCommands, CallAndGetReachRegisteredMethodsAndFields) {
       {"get Yard/Hidden Tally total", "100"},
       {"press Pay", "ok"},
       {"get Yard/Counter Tally total", "10"},
+      {"inspect * Tally", R"({"enabled":true,"total":10,"title":"belt"})"},
   };
   for (const auto& [line, answer] : rows) EXPECT_EQ(Run(line), answer) << line;
 }
@@ -87,6 +89,7 @@ TEST_F(SceneCommands, MistakesAreAnsweredWithTheReason) {
       {"call Yard/Counter Tally Add lots", "Tally.Add: expected a whole number"},
       {"call Yard/Counter Tally Add", "takes 1 argument(s), not 0"},
       {"get Yard/Counter Tally colour", "Tally has no field 'colour'"},
+      {"inspect Crate Tally", "inspect: 'Crate' has no Tally"},
       {"call Yard", "call takes at least 3 arguments"},
       {"press Yard", "'Yard' has no Button"},
       {"press Locked", "press: 'Locked' does not take clicks now"},
@@ -112,4 +115,4 @@ TEST_F(SceneCommands, TeleportObjectsAndStateTags) {
 }
 
 }  // namespace
-}  // namespace app
+}  // namespace engine

@@ -1,26 +1,22 @@
-#include "app/headless/scene_commands.h"
+#include "engine/console/scene_commands.h"
 
 #include <charconv>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "app/headless/console.h"
+#include "engine/console/console.h"
 #include "engine/core/world.h"
 #include "engine/scene/type_registry.h"
 
-namespace app {
+namespace engine {
 
 namespace {
 
-using engine::Component;
-using engine::ComponentTypeInfo;
-using engine::GameObject;
-
 /// The component of `type` on the object at `path`, or on the first active object that has one
 /// when `path` is "*"; null with `error` set when there is none.
-Component* FindComponent(engine::World& world, const std::string& path,
-                         const ComponentTypeInfo& type, std::string& error) {
+Component* FindComponent(World& world, const std::string& path, const ComponentTypeInfo& type,
+                         std::string& error) {
   const auto first = [&type](const GameObject& object) -> Component* {
     for (const auto& component : object.components()) {
       if (type.Matches(*component)) return component.get();
@@ -46,7 +42,7 @@ Component* FindComponent(engine::World& world, const std::string& path,
 }
 
 const ComponentTypeInfo* FindType(const std::string& name, std::string& error) {
-  const ComponentTypeInfo* type = engine::TypeRegistry::Global().Find(name);
+  const ComponentTypeInfo* type = TypeRegistry::Global().Find(name);
   if (!type) error = "no component type is named '" + name + "'";
   return type;
 }
@@ -83,13 +79,13 @@ std::vector<nlohmann::json> ArgumentsOf(const std::string& rest) {
 }
 
 /// Calls `method` of the component found by `path` and `typeName`, and answers with its result.
-std::string Call(engine::World& world, const std::string& path, const std::string& typeName,
+std::string Call(World& world, const std::string& path, const std::string& typeName,
                  const std::string& methodName, const std::vector<nlohmann::json>& arguments) {
   std::string error;
   const ComponentTypeInfo* type = FindType(typeName, error);
   Component* component = type ? FindComponent(world, path, *type, error) : nullptr;
   if (!component) return Console::Error(error);
-  const engine::MethodInfo* method = type->FindMethod(methodName);
+  const MethodInfo* method = type->FindMethod(methodName);
   if (!method) return Console::Error(typeName + " has no method '" + methodName + "'");
   const std::optional<nlohmann::json> result = method->invoke(*component, arguments, error);
   if (!result) return Console::Error(typeName + "." + methodName + ": " + error);
@@ -99,7 +95,7 @@ std::string Call(engine::World& world, const std::string& path, const std::strin
 }  // namespace
 
 void AddSceneCommands(Console& console) {
-  engine::World& world = console.world();
+  World& world = console.world();
 
   console.Register(
       "teleport", {{"X", Console::kNumber}, {"Z", Console::kNumber}},
@@ -107,7 +103,7 @@ void AddSceneCommands(Console& console) {
       [&world](const Console::Arguments& args) {
         GameObject* player = world.scene().FindWithTag("Player");
         if (!player) return Console::Error("teleport: no active object is tagged Player");
-        engine::Transform& transform = player->transform();
+        Transform& transform = player->transform();
         transform.SetPosition({args.number(0), transform.position().y, args.number(1)});
         return std::string(Console::kOk);
       });
@@ -149,6 +145,21 @@ void AddSceneCommands(Console& console) {
         return Console::Dump(field->write(*component));
       });
 
+  console.Register("inspect", {{"PATH", Console::kWord}, {"COMPONENT", Console::kWord}},
+                   "every registered field of the component, as a JSON object",
+                   [&world](const Console::Arguments& args) {
+                     std::string error;
+                     const ComponentTypeInfo* type = FindType(args.text(1), error);
+                     Component* component =
+                         type ? FindComponent(world, args.text(0), *type, error) : nullptr;
+                     if (!component) return Console::Error("inspect: " + error);
+                     nlohmann::ordered_json fields = nlohmann::ordered_json::object();
+                     fields["enabled"] = component->enabled();
+                     for (const auto& field : type->fields())
+                       fields[field.name] = field.write(*component);
+                     return Console::Dump(fields);
+                   });
+
   console.Register("objects", {{"PREFIX", Console::kRest}},
                    "every object whose path starts with PREFIX: path, active, position",
                    [&world](const Console::Arguments& args) {
@@ -173,4 +184,4 @@ void AddSceneCommands(Console& console) {
   });
 }
 
-}  // namespace app
+}  // namespace engine

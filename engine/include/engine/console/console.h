@@ -11,10 +11,8 @@
 #include <vector>
 
 namespace engine {
-class World;
-}
 
-namespace app {
+class World;
 
 /// The automation console: one command per line, one answer per command. Tests, scripts, the
 /// bot and page scripts drive the game through it, using only what a player has.
@@ -78,7 +76,7 @@ class Console {
 
   /// `runFrame` lets the runner hold real time; by default a frame is `World::Frame` and the run
   /// ends when the application asks to quit. `world` outlives the console.
-  explicit Console(engine::World& world, FrameRunner runFrame = {});
+  explicit Console(World& world, FrameRunner runFrame = {});
 
   /// Adds a command. Names are unique; a `kText` or `kRest` parameter may only come last.
   void Register(std::string name, std::vector<Parameter> parameters, std::string summary,
@@ -96,7 +94,7 @@ class Console {
   bool finished() const;
 
   nlohmann::ordered_json State() const;
-  engine::World& world() const { return world_; }
+  World& world() const { return world_; }
 
   /// "error: " + `message`.
   static std::string Error(std::string_view message);
@@ -114,7 +112,7 @@ class Console {
   std::string Usage(const std::string& name, const Command& command) const;
   std::string Run(std::string_view name, std::string_view rest);
 
-  engine::World& world_;
+  World& world_;
   FrameRunner runFrame_;
   std::map<std::string, Command, std::less<>> commands_;
   std::vector<std::string> order_;  // registration order, for `help`
@@ -127,4 +125,4 @@ class Console {
 /// decimal form, so 0.1f reads 0.1, not 0.10000000149011612.
 double ShortestDecimal(float value);
 
-}  // namespace app
+}  // namespace engine

@@ -1,4 +1,4 @@
-#include "app/headless/console.h"
+#include "engine/console/console.h"
 
 #include <cassert>
 #include <charconv>
@@ -8,7 +8,7 @@
 
 #include "engine/core/world.h"
 
-namespace app {
+namespace engine {
 
 namespace {
 
@@ -87,7 +87,7 @@ const std::string& Console::Arguments::text(std::size_t index) const {
   return std::get<std::string>(values_[index]);
 }
 
-Console::Console(engine::World& world, FrameRunner runFrame)
+Console::Console(World& world, FrameRunner runFrame)
     : world_(world), runFrame_(std::move(runFrame)) {
   if (!runFrame_) {
     runFrame_ = [&world] {
@@ -252,7 +252,7 @@ void Console::RegisterBuiltIns() {
            "presses key NAME (Escape, Enter, Space, Tab, Backspace, Up, Down, Left, Right, A-Z, "
            "0-9) and runs the one frame in which it is down",
            [this](const Arguments& args) {
-             const std::optional<engine::Key> key = engine::KeyFromName(args.text(0));
+             const std::optional<Key> key = KeyFromName(args.text(0));
              if (!key) {
                return Error("key: no key is named " + Quoted(args.text(0)) +
                             " (Escape, Enter, Space, Tab, Backspace, Up, Down, Left, Right, A-Z, "
@@ -293,4 +293,4 @@ void Console::RegisterBuiltIns() {
   });
 }
 
-}  // namespace app
+}  // namespace engine

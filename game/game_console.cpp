@@ -1,0 +1,15 @@
+#include "game/game_console.h"
+
+#include "game/core/core_console.h"
+#include "game/player/player_console.h"
+#include "game/recycling/recycling_console.h"
+
+namespace game {
+
+void AddGameConsole(engine::Console& console) {
+  AddCoreConsole(console);
+  AddPlayerConsole(console);
+  AddRecyclingConsole(console);
+}
+
+}  // namespace game

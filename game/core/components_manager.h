@@ -86,13 +86,13 @@ class ComponentsManager {
   template <class T = game::RateUsManager> static T* RateUsManager() { return Storage<T>::GetItem(); }
   // clang-format on
 
-  /// Points the registry at `world` and forgets every cached component. The registry calls this
-  /// itself when a world is created; it is public for tools that build worlds their own way.
+  /// Points the registry at `world` and forgets every cached component; `ResetGameStatics` calls
+  /// it whenever a world is created.
   static void Reset(engine::World& world);
 
  private:
+  // Defined, with every other static of the game, in game_statics.cpp.
   static engine::World* world_;
-  // Starts at 1 so that a slot never used (generation 0) searches on its first call.
   static std::uint64_t generation_;
 };
 

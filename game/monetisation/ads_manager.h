@@ -11,7 +11,7 @@ class TypeRegistry;
 namespace game {
 
 /// Rewarded advertisements and their timed boosts. The multipliers are 1, or 2 while their
-/// boost runs; they are never saved, and every new world starts them at 1.
+/// boost runs; they are never saved, and every new world starts them at 1 (game_statics.cpp).
 class ADSManager : public engine::Component {
  public:
   static void Register(engine::TypeRegistry& registry);

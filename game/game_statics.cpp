@@ -1,0 +1,26 @@
+#include "game/game_statics.h"
+
+#include "engine/core/world.h"
+#include "game/core/components_manager.h"
+#include "game/monetisation/ads_manager.h"
+
+namespace game {
+
+// Every static of the game is defined here, beside the one reset that lists them all.
+engine::World* ComponentsManager::world_ = nullptr;
+// Starts at 1 so that a slot never used (generation 0) searches on its first call.
+std::uint64_t ComponentsManager::generation_ = 1;
+std::int32_t ADSManager::MoneyMultiple = 1;
+std::int32_t ADSManager::SpeedMultiple = 1;
+
+void ResetGameStatics(engine::World& world) {
+  ComponentsManager::Reset(world);
+  ADSManager::MoneyMultiple = 1;
+  ADSManager::SpeedMultiple = 1;
+}
+
+namespace {
+const auto kResetOnNewWorld = engine::World::Created().Subscribe(ResetGameStatics);
+}  // namespace
+
+}  // namespace game

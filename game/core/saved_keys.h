@@ -67,7 +67,7 @@ class SavedKeys {
   static constexpr SavedKey<Int> TutorialStepID{"Tutorial_stepID"};
   static constexpr SavedKey<Int> TutorialMoneyCollect{"TutorialMoneyCollect"};  // flag
 
-  /// The loading stack's count of one product slot (slot = product id / 100 - 1).
+  /// The loading stack's count of one product slot (`ProductSlotOf`, resource_list.h).
   static std::string VehicleWarehouseAmount(int stackId, int slot);
 
   /// One entry of the key list, for tools and checks.

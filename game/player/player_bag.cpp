@@ -12,17 +12,11 @@
 #include "engine/scene/transform.h"
 #include "engine/scene/type_registry.h"
 #include "game/core/components_manager.h"
-#include "game/delivery/vehicle_task.h"
-#include "game/delivery/vehicle_warehouse.h"
+#include "game/core/resource_list.h"
 #include "game/player/audio_manager.h"
 #include "game/player/character_animator.h"
 #include "game/player/compass_controller.h"
 #include "game/player/compass_manager.h"
-#include "game/production/machine_crafting.h"
-#include "game/recycling/garbage_item.h"
-#include "game/recycling/garbage_manager.h"
-#include "game/recycling/recycle_item.h"
-#include "game/recycling/recycle_machine.h"
 
 namespace game {
 
@@ -59,6 +53,9 @@ float PlayerBag::HandOverInterval(int maxCapacity) {
 
 void PlayerBag::Start() {
   _characterAnimator = GetComponent<CharacterAnimator>();
+  _aiCharacter = GetComponent<CarrierWorker>();
+  isPlayer_ = !_aiCharacter;
+  if (!isPlayer_) _maxCapacity = kWorkerCapacity;
   if (!parentTransformForGarbageItems) {
     world().log().Warning("PlayerBag on \"" + gameObject().path() +
                           "\" has no stack anchor; items stack on the carrier itself");
@@ -80,21 +77,21 @@ void PlayerBag::Update() {
 void PlayerBag::OnTriggerEnter(engine::Collider& other) {
   engine::GameObject& object = other.gameObject();
   if (object.CompareTag(kTrashCanTag)) ThrowEverythingOut();
-  if (GarbageItem* garbage = object.GetComponent<GarbageItem>(); garbage && !_isResource) {
+  if (CarriedGarbage* garbage = object.GetComponent<CarriedGarbage>(); garbage && !_isResource) {
     // A full stack ignores the piece and whatever else this volume is.
     if (_itemCounter > _maxCapacity) return;
     PickUpGarbage(*garbage);
   }
-  if (RecycleMachine* machine = object.GetComponent<RecycleMachine>(); machine && _isGarbage) {
+  if (IMachine* machine = object.GetComponent<IMachine>(); machine && _isGarbage) {
     StartGarbageHandOver(*machine);
   }
-  if (MachineCrafting* crafting = object.GetComponent<MachineCrafting>()) {
+  if (CraftingReceiver* crafting = object.GetComponent<CraftingReceiver>()) {
     StartCraftingHandOver(*crafting);
   }
-  if (VehicleWarehouse* loadingStack = object.GetComponent<VehicleWarehouse>()) {
+  if (LoadingStackReceiver* loadingStack = object.GetComponent<LoadingStackReceiver>()) {
     StartLoadingStackHandOver(*loadingStack);
   }
-  if (object.CompareTag(kVehicleTaskTag)) StartVehicleHandOver(object);
+  if (object.CompareTag(VehicleReceiver::kLoadingTag)) StartVehicleHandOver(object);
 }
 
 void PlayerBag::UpdateCapacity(int value) {
@@ -102,19 +99,19 @@ void PlayerBag::UpdateCapacity(int value) {
   _giveAwayTimer = HandOverInterval(_maxCapacity);
 }
 
-void PlayerBag::AddRecycleItem(RecycleItem& box) {
+void PlayerBag::AddRecycleItem(CarriedBox& box) {
   if (_isGarbage) {
     CheckMaxCapacity();
     return;
   }
   AddItemInBag(box.gameObject());
   if (CompassManager* points = ComponentsManager::CompassManager()) {
-    PointCompassAt(First(box.ID >= RecycleItem::kFirstProductId ? points->VehiclePoint
-                                                                : points->MachineReceivingPoint));
+    PointCompassAt(
+        First(IsMaterialId(box.ID) ? points->MachineReceivingPoint : points->VehiclePoint));
   }
   recycleItem.emplace_back(&box);
   _isResource = true;
-  world().haptics().LightImpact();
+  Pulse();
   CheckMaxCapacity();
 }
 
@@ -131,7 +128,7 @@ void PlayerBag::AddItemInBag(engine::GameObject& item) {
   itemTransform.SetLocalPosition({0.0f, static_cast<float>(_itemCounter) * kItemHeight, 0.0f});
   itemTransform.SetLocalRotation(engine::Euler(kCarriedEuler));
   // A box is in place already; only its visual flies in from where it was.
-  if (RecycleItem* box = item.GetComponent<RecycleItem>()) {
+  if (CarriedBox* box = item.GetComponent<CarriedBox>()) {
     box->ThrowToPlayer(fromPosition, fromRotation);
   }
   if (auto* trigger = item.GetComponent<engine::SphereCollider>()) trigger->SetEnabled(false);
@@ -139,10 +136,11 @@ void PlayerBag::AddItemInBag(engine::GameObject& item) {
   ++_itemCounter;
   PlaySound(AudioManager::kStackPickup);
   CheckMaxCapacity();
-  world().haptics().LightImpact();
+  Pulse();
 }
 
 void PlayerBag::CheckMaxCapacity() {
+  if (!isPlayer_) return;
   if (engine::GameObject* marker = maxCapacityObject.get()) {
     marker->SetActive(_itemCounter > _maxCapacity);
   }
@@ -150,7 +148,7 @@ void PlayerBag::CheckMaxCapacity() {
 
 void PlayerBag::RepositionItem() {
   for (std::size_t i = 0; i < recycleItem.size(); ++i) {
-    if (RecycleItem* box = recycleItem[i].get()) {
+    if (CarriedBox* box = recycleItem[i].get()) {
       box->transform().SetLocalPosition({0.0f, static_cast<float>(i) * kItemHeight, 0.0f});
     }
   }
@@ -159,12 +157,12 @@ void PlayerBag::RepositionItem() {
 
 void PlayerBag::ThrowEverythingOut() {
   engine::Scene& scene = world().scene();
-  for (const engine::Ref<GarbageItem>& piece : garbageItems) {
+  for (const engine::Ref<CarriedGarbage>& piece : garbageItems) {
     if (piece) scene.Destroy(piece->gameObject());
   }
   garbageItems.clear();
   _garbageItemsCounter = 0;
-  for (const engine::Ref<RecycleItem>& box : recycleItem) {
+  for (const engine::Ref<CarriedBox>& box : recycleItem) {
     if (box) scene.Destroy(box->gameObject());
   }
   recycleItem.clear();
@@ -175,10 +173,10 @@ void PlayerBag::ThrowEverythingOut() {
   CheckMaxCapacity();
 }
 
-RecycleItem* PlayerBag::GetRecycleItem(int id, bool onlyFinishProduct) const {
-  for (const engine::Ref<RecycleItem>& ref : recycleItem) {
-    RecycleItem* box = ref.get();
-    if (box && (onlyFinishProduct ? box->ID >= kFirstFinishProductId : box->ID == id)) return box;
+CarriedBox* PlayerBag::GetRecycleItem(int id, bool onlyFinishProduct) const {
+  for (const engine::Ref<CarriedBox>& ref : recycleItem) {
+    CarriedBox* box = ref.get();
+    if (box && (onlyFinishProduct ? IsProductId(box->ID) : box->ID == id)) return box;
   }
   return nullptr;
 }
@@ -192,7 +190,7 @@ bool PlayerBag::HandOverDue(float deltaTime) {
   return false;
 }
 
-void PlayerBag::PickUpGarbage(GarbageItem& garbage) {
+void PlayerBag::PickUpGarbage(CarriedGarbage& garbage) {
   AddItemInBag(garbage.gameObject());
   garbageItems.emplace_back(&garbage);
   _garbageItemsCounter = static_cast<int>(garbageItems.size());
@@ -202,7 +200,7 @@ void PlayerBag::PickUpGarbage(GarbageItem& garbage) {
   _isGarbage = true;
 }
 
-void PlayerBag::StartGarbageHandOver(RecycleMachine& machine) {
+void PlayerBag::StartGarbageHandOver(IMachine& machine) {
   _receptionPoint = machine.ReceptionPoint;
   StartRoutine(GiveAwayItem(&machine));
   if (CompassManager* points = ComponentsManager::CompassManager()) {
@@ -212,7 +210,7 @@ void PlayerBag::StartGarbageHandOver(RecycleMachine& machine) {
   _isGarbage = false;
 }
 
-engine::Routine PlayerBag::GiveAwayItem(engine::Ref<RecycleMachine> recycleMachine) {
+engine::Routine PlayerBag::GiveAwayItem(engine::Ref<IMachine> recycleMachine) {
   while (!garbageItems.empty()) {
     co_await engine::Wait(kGarbageHandOverSeconds);
     // A trash can may have emptied the stack meanwhile.
@@ -221,17 +219,19 @@ engine::Routine PlayerBag::GiveAwayItem(engine::Ref<RecycleMachine> recycleMachi
   }
 }
 
-void PlayerBag::HandOverTopGarbage(RecycleMachine* machine) {
-  const engine::Ref<GarbageItem> piece = std::move(garbageItems.back());
+void PlayerBag::HandOverTopGarbage(IMachine* machine) {
+  const engine::Ref<CarriedGarbage> piece = std::move(garbageItems.back());
   garbageItems.pop_back();
-  if (GarbageItem* garbage = piece.get()) {
+  if (CarriedGarbage* garbage = piece.get()) {
     if (machine) machine->AddItemInMachine(static_cast<int>(garbage->GetGarbageType()));
     world().scene().Destroy(garbage->gameObject());
   }
   if (CompassManager* points = ComponentsManager::CompassManager()) {
     PointCompassAt(First(points->RecycleMachinePoint));
   }
-  if (GarbageManager* supply = ComponentsManager::GarbageManager()) supply->CheckGarbageAvailable();
+  if (GarbageSupply* supply = ComponentsManager::GarbageManager<GarbageSupply>()) {
+    supply->CheckGarbageAvailable();
+  }
   SetCarrying(false);
   PlaySound(AudioManager::kStackHandOver);
   if (garbageItems.empty()) _receptionPoint = nullptr;
@@ -241,7 +241,7 @@ void PlayerBag::HandOverTopGarbage(RecycleMachine* machine) {
   CheckMaxCapacity();
 }
 
-void PlayerBag::StartCraftingHandOver(MachineCrafting& machine) {
+void PlayerBag::StartCraftingHandOver(CraftingReceiver& machine) {
   if (!_isResource || !GetRecycleItem(machine.NecessaryResource, false)) return;
   _machineCrafting = &machine;
   if (CompassManager* points = ComponentsManager::CompassManager()) {
@@ -251,17 +251,18 @@ void PlayerBag::StartCraftingHandOver(MachineCrafting& machine) {
   _id = machine.NecessaryResource;
 }
 
-void PlayerBag::StartLoadingStackHandOver(VehicleWarehouse& loadingStack) {
+void PlayerBag::StartLoadingStackHandOver(LoadingStackReceiver& loadingStack) {
   if (!_isResource) return;
   _vehicleWarehouse = &loadingStack;
   _isGetItemToVehicleWarehouseActive = true;
 }
 
 void PlayerBag::StartVehicleHandOver(engine::GameObject& loadingVolume) {
-  VehicleTask* vehicle = loadingVolume.GetComponentInParent<VehicleTask>();
+  VehicleReceiver* vehicle = loadingVolume.GetComponentInParent<VehicleReceiver>();
   if (!vehicle) {
-    world().log().Warning("\"" + loadingVolume.path() + "\" is tagged " + kVehicleTaskTag +
-                          " but neither it nor a parent has a VehicleTask; nothing is loaded");
+    world().log().Warning("\"" + loadingVolume.path() + "\" is tagged " +
+                          VehicleReceiver::kLoadingTag +
+                          " but neither it nor a parent has a vehicle; nothing is loaded");
     return;
   }
   _vehicleTask = vehicle;
@@ -274,8 +275,8 @@ void PlayerBag::StartVehicleHandOver(engine::GameObject& loadingVolume) {
 }
 
 void PlayerBag::GiveAwayItemCraftingFunc(int /*id*/) {
-  MachineCrafting* machine = _machineCrafting.get();
-  RecycleItem* box = machine ? GetRecycleItem(machine->NecessaryResource, false) : nullptr;
+  CraftingReceiver* machine = _machineCrafting.get();
+  CarriedBox* box = machine ? GetRecycleItem(machine->NecessaryResource, false) : nullptr;
   if (!box) {
     _isGetItemActive = false;
     return;
@@ -293,7 +294,7 @@ void PlayerBag::GiveAwayItemCraftingFunc(int /*id*/) {
 }
 
 void PlayerBag::GiveAwayItemToVehicleWarehouse() {
-  RecycleItem* box = GetRecycleItem(0, true);
+  CarriedBox* box = GetRecycleItem(0, true);
   if (recycleItem.empty()) {
     // Only here, a step after the last product left, does carrying stop.
     _isResource = false;
@@ -301,7 +302,7 @@ void PlayerBag::GiveAwayItemToVehicleWarehouse() {
     _isGetItemToVehicleWarehouseActive = false;
     return;
   }
-  VehicleWarehouse* loadingStack = _vehicleWarehouse.get();
+  LoadingStackReceiver* loadingStack = _vehicleWarehouse.get();
   if (!box || !loadingStack) {
     _isGetItemToVehicleWarehouseActive = false;
     return;
@@ -315,8 +316,8 @@ void PlayerBag::GiveAwayItemToVehicleWarehouse() {
 }
 
 void PlayerBag::GiveAwayItemTask(int id) {
-  VehicleTask* vehicle = _vehicleTask.get();
-  RecycleItem* box = vehicle ? GetRecycleItem(id, false) : nullptr;
+  VehicleReceiver* vehicle = _vehicleTask.get();
+  CarriedBox* box = vehicle ? GetRecycleItem(id, false) : nullptr;
   if (!box) {
     _isTaskWork = false;
     SetCarrying(!recycleItem.empty());
@@ -341,9 +342,9 @@ void PlayerBag::GiveAwayItemTask(int id) {
   PlaySound(AudioManager::kStackHandOver);
 }
 
-void PlayerBag::ReleaseBox(RecycleItem& box, glm::vec3 fromPosition, glm::quat fromRotation,
+void PlayerBag::ReleaseBox(CarriedBox& box, glm::vec3 fromPosition, glm::quat fromRotation,
                            bool destroyOnEnd) {
-  std::erase_if(recycleItem, [&box](const engine::Ref<RecycleItem>& ref) { return ref == &box; });
+  std::erase_if(recycleItem, [&box](const engine::Ref<CarriedBox>& ref) { return ref == &box; });
   --_itemCounter;
   RepositionItem();
   box.ThrowToPlatform(fromPosition, fromRotation, destroyOnEnd);
@@ -352,7 +353,7 @@ void PlayerBag::ReleaseBox(RecycleItem& box, glm::vec3 fromPosition, glm::quat f
 void PlayerBag::PullTopGarbage() {
   const engine::GameObject* reception = _receptionPoint.get();
   if (!reception || _garbageItemsCounter <= 0 || garbageItems.empty()) return;
-  GarbageItem* top = garbageItems.back().get();
+  CarriedGarbage* top = garbageItems.back().get();
   if (!top) return;
   engine::Transform& piece = top->transform();
   const glm::vec3 position = piece.position();
@@ -371,6 +372,10 @@ void PlayerBag::SetCarrying(bool carrying) {
   if (CharacterAnimator* animator = _characterAnimator.get()) {
     animator->PlayerCarryingStatus(carrying);
   }
+}
+
+void PlayerBag::Pulse() {
+  if (isPlayer_) world().haptics().LightImpact();
 }
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "engine/core/routine.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
+#include "game/player/carrier_contract.h"
 
 namespace engine {
 class Collider;
@@ -18,18 +19,13 @@ namespace game {
 
 class CharacterAnimator;
 class CompassController;
-class GarbageItem;
-class MachineCrafting;
-class RecycleItem;
-class RecycleMachine;
-class VehicleTask;
-class VehicleWarehouse;
 
 /// The stack a carrier (the player or a worker) holds above itself: garbage pieces or boxes, never
-/// both. It takes garbage the carrier walks into and boxes that warehouse places hand it, empties
-/// itself at the trash can, hands garbage to the recycle machine and boxes to crafting machines,
-/// the loading stack and vehicles. No hand-over stops when the carrier walks off: each ends when
-/// it finds nothing more to give, or when the vehicle refuses.
+/// both. It sees what it meets through carrier_contract.h. It takes garbage the carrier walks into
+/// and boxes that warehouse places hand it, empties itself at the trash can, hands garbage to the
+/// recycle machine and boxes to crafting machines, the loading stack and vehicles. No hand-over
+/// stops when the carrier walks off: each ends when it finds nothing more to give, or when the
+/// vehicle refuses.
 class PlayerBag : public engine::Component {
  public:
   /// Height of one item in the stack, units.
@@ -38,12 +34,9 @@ class PlayerBag : public engine::Component {
   static constexpr float kGarbageHandOverSeconds = 0.1f;
   /// Share of the way to the reception point the top piece moves each frame of a hand-over.
   static constexpr float kPullPerFrame = 0.05f;
-  /// Box ids from this up count as products when a hand-over wants only products; the compass
-  /// already takes 99 for one.
-  static constexpr int kFirstFinishProductId = 100;
   static constexpr const char* kTrashCanTag = "trashcan";
-  /// Tag of a vehicle's loading volume; the `VehicleTask` is on it or on a parent.
-  static constexpr const char* kVehicleTaskTag = "VehicleTask";
+  /// A worker's capacity setting: its stack holds 6 items.
+  static constexpr int kWorkerCapacity = 5;
 
   static void Register(engine::TypeRegistry& registry);
 
@@ -55,6 +48,8 @@ class PlayerBag : public engine::Component {
   void Update() override;
   void OnTriggerEnter(engine::Collider& other) override;
 
+  /// Whether this is the player's stack rather than a worker's; decided once, at start.
+  bool IsPlayer() const { return isPlayer_; }
   /// The capacity setting: the stack holds one item more than this.
   int MaxCapacity() const { return _maxCapacity; }
   /// Items counted for the capacity test and the height of the next item.
@@ -65,10 +60,10 @@ class PlayerBag : public engine::Component {
 
   /// Takes one box from a warehouse place, which has checked the capacity itself. A stack
   /// holding garbage refuses it.
-  void AddRecycleItem(RecycleItem& box);
+  void AddRecycleItem(CarriedBox& box);
   /// Puts `item` on top of the stack, turns its trigger off, and counts it.
   void AddItemInBag(engine::GameObject& item);
-  /// Shows the full-stack marker exactly while the stack is over its capacity setting.
+  /// Shows the player's full-stack marker exactly while the stack is over its capacity setting.
   void CheckMaxCapacity();
   /// Slides the boxes down to close the gap a removed one left.
   void RepositionItem();
@@ -76,7 +71,7 @@ class PlayerBag : public engine::Component {
   void ThrowEverythingOut();
   /// The lowest carried box with `id`, or, when `onlyFinishProduct`, the lowest product box;
   /// null if none matches.
-  RecycleItem* GetRecycleItem(int id, bool onlyFinishProduct) const;
+  CarriedBox* GetRecycleItem(int id, bool onlyFinishProduct) const;
 
   /// The countdown that the box hand-overs share; each active kind calls it once a frame with
   /// the frame time. True when that kind steps now: it then restarts the countdown at
@@ -86,9 +81,9 @@ class PlayerBag : public engine::Component {
   /// The stack anchor: every carried item is parented to it.
   engine::Ref<engine::GameObject> parentTransformForGarbageItems;
   /// Carried garbage, index 0 at the bottom.
-  std::vector<engine::Ref<GarbageItem>> garbageItems;
+  std::vector<engine::Ref<CarriedGarbage>> garbageItems;
   /// Carried boxes, index 0 at the bottom.
-  std::vector<engine::Ref<RecycleItem>> recycleItem;
+  std::vector<engine::Ref<CarriedBox>> recycleItem;
   engine::Ref<CompassController> compassController;
   /// Shown above the player while the stack is full.
   engine::Ref<engine::GameObject> maxCapacityObject;
@@ -111,23 +106,25 @@ class PlayerBag : public engine::Component {
   /// The box id the active crafting or vehicle hand-over wants.
   int _id = 0;
   /// The crafting machine being fed.
-  engine::Ref<MachineCrafting> _machineCrafting;
+  engine::Ref<CraftingReceiver> _machineCrafting;
   /// The loading stack being fed.
-  engine::Ref<VehicleWarehouse> _vehicleWarehouse;
+  engine::Ref<LoadingStackReceiver> _vehicleWarehouse;
   /// The vehicle being loaded.
-  engine::Ref<VehicleTask> _vehicleTask;
+  engine::Ref<VehicleReceiver> _vehicleTask;
   /// Feeding a crafting machine.
   bool _isGetItemActive = false;
   /// Feeding a loading stack.
   bool _isGetItemToVehicleWarehouseActive = false;
   /// Seconds until the next box hand-over step; 0 at creation, so the first one is immediate.
   float _tempTimerGetItem = 0.0f;
+  /// The carrier's worker, when it is a worker's stack.
+  engine::Ref<CarrierWorker> _aiCharacter;
 
  private:
-  void PickUpGarbage(GarbageItem& garbage);
-  void StartGarbageHandOver(RecycleMachine& machine);
-  void StartCraftingHandOver(MachineCrafting& machine);
-  void StartLoadingStackHandOver(VehicleWarehouse& loadingStack);
+  void PickUpGarbage(CarriedGarbage& garbage);
+  void StartGarbageHandOver(IMachine& machine);
+  void StartCraftingHandOver(CraftingReceiver& machine);
+  void StartLoadingStackHandOver(LoadingStackReceiver& loadingStack);
   void StartVehicleHandOver(engine::GameObject& loadingVolume);
   /// One box to the crafting machine: the lowest of the machine's current `NecessaryResource`;
   /// `id`, the wish when feeding began, is not consulted. Stops feeding when none is carried.
@@ -138,14 +135,18 @@ class PlayerBag : public engine::Component {
   void GiveAwayItemTask(int id);
   /// Takes `box`, already placed by its receiver, out of the stack, restacks, and flies its
   /// visual in from the carried world pose `fromPosition`, `fromRotation`.
-  void ReleaseBox(RecycleItem& box, glm::vec3 fromPosition, glm::quat fromRotation,
+  void ReleaseBox(CarriedBox& box, glm::vec3 fromPosition, glm::quat fromRotation,
                   bool destroyOnEnd);
-  engine::Routine GiveAwayItem(engine::Ref<RecycleMachine> recycleMachine);
-  void HandOverTopGarbage(RecycleMachine* machine);
+  engine::Routine GiveAwayItem(engine::Ref<IMachine> recycleMachine);
+  void HandOverTopGarbage(IMachine* machine);
   void PullTopGarbage();
   void PointCompassAt(engine::Ref<engine::GameObject> target);
   void PlaySound(int clipID);
   void SetCarrying(bool carrying);
+  /// One light-impact pulse; the player's stack only.
+  void Pulse();
+
+  bool isPlayer_ = true;
 };
 
 }  // namespace game

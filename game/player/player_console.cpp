@@ -8,9 +8,6 @@
 #include "engine/core/world.h"
 #include "game/core/components_manager.h"
 #include "game/player/player_bag.h"
-#include "game/recycling/garbage_item.h"
-#include "game/recycling/garbage_manager.h"
-#include "game/recycling/recycle_item.h"
 
 namespace game {
 
@@ -49,7 +46,7 @@ nlohmann::ordered_json BagState(const PlayerBag& bag) {
 
 /// Pieces lying and carried by every carrier; scenes without a garbage supply have none.
 void AddGarbageState(engine::Scene& scene, nlohmann::ordered_json& state) {
-  if (!ComponentsManager::GarbageManager()) return;
+  if (!ComponentsManager::GarbageManager<GarbageSupply>()) return;
   std::size_t carried = 0;
   scene.ForEachObject([&carried](const engine::GameObject& object) {
     if (!object.activeInHierarchy()) return;
@@ -57,7 +54,7 @@ void AddGarbageState(engine::Scene& scene, nlohmann::ordered_json& state) {
       for (const auto& piece : bag->garbageItems) carried += piece ? 1 : 0;
     }
   });
-  const std::size_t pieces = scene.FindGameObjectsWithTag(GarbageManager::kGarbageTag).size();
+  const std::size_t pieces = scene.FindGameObjectsWithTag(CarriedGarbage::kTag).size();
   state["garbage"] = {{"lying", pieces - std::min(carried, pieces)}, {"carried", carried}};
 }
 

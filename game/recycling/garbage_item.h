@@ -2,8 +2,8 @@
 
 #include "engine/core/ref.h"
 #include "engine/graphics/mesh_filter.h"
-#include "engine/scene/component.h"
-#include "game/recycling/garbage_type.h"
+#include "game/core/garbage_type.h"
+#include "game/player/carrier_contract.h"
 
 namespace engine {
 class TypeRegistry;
@@ -13,7 +13,7 @@ namespace game {
 
 /// One garbage piece lying at the drop point or riding in a carried stack. Its object carries
 /// the tag "Garbage" (set on the template) for as long as it exists.
-class GarbageItem : public engine::Component {
+class GarbageItem : public CarriedGarbage {
  public:
   static void Register(engine::TypeRegistry& registry);
 
@@ -26,10 +26,7 @@ class GarbageItem : public engine::Component {
   /// `type` is a `GarbageType` number; other numbers are stored as they are (the mesh lookup
   /// then falls back).
   void SetGarbageType(int type);
-  GarbageType GetGarbageType() const { return garbageType; }
-
   engine::Ref<engine::MeshFilter> garbageMesh;
-  GarbageType garbageType = GarbageType::Paper;
 };
 
 }  // namespace game

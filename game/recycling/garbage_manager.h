@@ -8,7 +8,8 @@
 #include "engine/graphics/mesh_filter.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
-#include "game/recycling/garbage_type.h"
+#include "game/core/garbage_type.h"
+#include "game/player/carrier_contract.h"
 
 namespace engine {
 class TypeRegistry;
@@ -28,7 +29,7 @@ bool CallsGarbageForNewMachine(int machinesLevel, int recycleLevel);
 
 /// The garbage supply: makes the truck's loads at the drop point, decides when the truck comes
 /// again, and holds the per-type meshes and materials that garbage and material boxes use.
-class GarbageManager : public engine::Component {
+class GarbageManager : public GarbageSupply {
  public:
   /// Pieces of each type in one load.
   static constexpr int kPiecesPerType = 6;
@@ -36,7 +37,7 @@ class GarbageManager : public engine::Component {
   static constexpr int kPiecesLeftToCall = 2;
   /// Seconds between the hand-over that empties the drop point and the truck's call.
   static constexpr float kVehicleDelaySeconds = 3.0f;
-  static constexpr const char* kGarbageTag = "Garbage";
+  static constexpr const char* kGarbageTag = CarriedGarbage::kTag;
 
   static void Register(engine::TypeRegistry& registry);
 
@@ -48,7 +49,7 @@ class GarbageManager : public engine::Component {
   void GenerateGarbage();
   /// After a piece was handed over: with 2 or fewer pieces tagged "Garbage" left (that piece
   /// still counts) the truck is called 3 s later. Every such call waits on its own.
-  void CheckGarbageAvailable();
+  void CheckGarbageAvailable() override;
   /// After a crafting machine or sorting module was bought: calls the truck at once when the
   /// new levels bring a new mix of garbage.
   void CheckNewMachineForCallGarbage();

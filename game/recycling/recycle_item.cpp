@@ -9,6 +9,7 @@
 #include "engine/scene/type_registry.h"
 #include "game/core/components_manager.h"
 #include "game/core/products_database.h"
+#include "game/core/resource_list.h"
 #include "game/recycling/pick_box_scripted_animation.h"
 #include "game/recycling/put_box_scripted_animation.h"
 #include "game/recycling/scripted_animation_player.h"
@@ -26,7 +27,7 @@ void RecycleItem::Register(engine::TypeRegistry& registry) {
 }
 
 void RecycleItem::SetInnerObject(int id) {
-  if (id < kFirstProductId) return;  // a material box keeps its own visual
+  if (IsMaterialId(id)) return;  // a material box keeps its own visual
   const ProductsDatabase* catalogue = ComponentsManager::ProductsDatabase();
   const engine::GameObject* product = catalogue ? catalogue->GetProductPrefabObject(id) : nullptr;
   if (!product) {

@@ -7,6 +7,7 @@
 #include "engine/core/ref.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
+#include "game/player/carrier_contract.h"
 
 namespace engine {
 class TypeRegistry;
@@ -21,10 +22,8 @@ class ScriptedAnimationPlayer;
 /// its product's object instead of its own visual. Whoever moves a box re-parents it and sets
 /// its final local pose first, then calls a throw so that only the visual flies in from where
 /// the box was seen before.
-class RecycleItem : public engine::Component {
+class RecycleItem : public CarriedBox {
  public:
-  /// Ids from this up are products.
-  static constexpr int kFirstProductId = 99;
   /// Seconds of a pick into a stack and of a put onto a platform.
   static constexpr float kThrowSeconds = 0.25f;
   /// Seconds of a move onto a vehicle and of a shift down a stack.
@@ -32,22 +31,21 @@ class RecycleItem : public engine::Component {
 
   static void Register(engine::TypeRegistry& registry);
 
-  /// Shows product `id` inside the box, replacing a product shown before; ids below 99 are
+  /// Shows product `id` inside the box, replacing a product shown before; material ids are
   /// ignored. An id the catalogue lacks leaves the box as it is, with a log line.
   void SetInnerObject(int id);
 
   /// The pick into a carried stack, 0.25 s; only a product box flies, a material box snaps.
   /// `initialPosition` and `initialRotation` are the box's world pose before it was moved.
-  void ThrowToPlayer(glm::vec3 initialPosition, glm::quat initialRotation);
+  void ThrowToPlayer(glm::vec3 initialPosition, glm::quat initialRotation) override;
   /// The put onto a platform, 0.25 s; `destroyOnEnd` removes the box when it lands.
-  void ThrowToPlatform(glm::vec3 initialPosition, glm::quat initialRotation, bool destroyOnEnd);
+  void ThrowToPlatform(glm::vec3 initialPosition, glm::quat initialRotation,
+                       bool destroyOnEnd) override;
   /// The put onto a vehicle, 0.4 s.
   void ThrowToVehicle(glm::vec3 initialPosition, glm::quat initialRotation, bool destroyOnEnd);
   /// The slide down one slot of a stack, 0.4 s; the rotation is kept.
   void ShiftDown(glm::vec3 initialPosition, bool destroyOnEnd);
 
-  /// Garbage type 0..4 for a material box, product id (100, 200, ... 900) for a product box.
-  int ID = 0;
   /// The box's own visual; hidden once a product is shown.
   engine::Ref<engine::GameObject> innerObject;
   /// On the box's own object.

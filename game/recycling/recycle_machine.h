@@ -6,7 +6,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/image.h"
-#include "game/recycling/i_machine.h"
+#include "game/player/carrier_contract.h"
 
 namespace engine {
 class TypeRegistry;
@@ -18,7 +18,7 @@ class WarehousePlace;
 
 /// Turns handed-over garbage into material boxes: keeps the types received and, on its timer,
 /// puts one box per piece on the warehouse place of the piece's type, newest piece first.
-class RecycleMachine : public engine::Component, public IMachine {
+class RecycleMachine : public IMachine {
  public:
   /// Seconds per box at upgrade level 0, before the recycle manager sets its own value.
   static constexpr float kDefaultRecycleTimer = 3.3f;
@@ -42,8 +42,6 @@ class RecycleMachine : public engine::Component, public IMachine {
   /// The garbage types waiting to become boxes, oldest first (the newest is made next).
   const std::vector<int>& recycleGarbageIDs() const { return _recycleGarbageIDs; }
 
-  /// Where a handed-over piece is pulled before it disappears.
-  engine::Ref<engine::GameObject> ReceptionPoint;
   /// Seconds per box before the speed boost.
   float recycleTimer = kDefaultRecycleTimer;
   /// Indexed by garbage type: entry k receives the boxes of type k, whatever its own id.

@@ -11,6 +11,7 @@
 #include "engine/scene/transform.h"
 #include "engine/scene/type_registry.h"
 #include "game/core/components_manager.h"
+#include "game/core/resource_list.h"
 #include "game/core/saved_keys.h"
 #include "game/player/player_bag.h"
 #include "game/recycling/garbage_manager.h"
@@ -88,7 +89,7 @@ void WarehousePlace::AddItem(int boxId) {
   const engine::GameObject* anchor = resourceWarehousePoints.get();
   const glm::vec3 origin = anchor ? anchor->transform().position() : transform().position();
   box.transform().SetPosition(origin + _warehouse.Offset());
-  if (boxId < RecycleItem::kFirstProductId) {
+  if (IsMaterialId(boxId)) {
     const GarbageManager* garbage = ComponentsManager::GarbageManager();
     engine::MeshRenderer* renderer = box.GetComponentInChildren<engine::MeshRenderer>();
     if (garbage && renderer) renderer->material = garbage->GetGarbageTypeMaterial(boxId);

@@ -14,13 +14,10 @@
 #include "engine/physics/collider.h"
 #include "engine/scene/rotation.h"
 #include "game/core/components_manager.h"
-#include "game/delivery/vehicle_task.h"
-#include "game/delivery/vehicle_warehouse.h"
 #include "game/player/audio_manager.h"
 #include "game/player/character_animator.h"
 #include "game/player/compass_controller.h"
 #include "game/player/compass_manager.h"
-#include "game/production/machine_crafting.h"
 #include "game/recycling/garbage_item.h"
 #include "game/recycling/garbage_manager.h"
 #include "game/recycling/recycle_item.h"
@@ -34,7 +31,7 @@ namespace {
 constexpr glm::vec3 kIntake{10.0f, 1.0f, 0.0f};
 
 // Receivers that put each box handed to them on their own object and record it.
-struct CraftingStandIn : MachineCrafting {
+struct CraftingStandIn : CraftingReceiver {
   void AddItemInMachine(engine::Transform& item) override {
     item.SetParent(&transform());
     item.SetLocalPosition({0.0f, 0.0f, 0.0f});
@@ -43,7 +40,7 @@ struct CraftingStandIn : MachineCrafting {
   std::vector<RecycleItem*> taken;
 };
 
-struct LoadingStackStandIn : VehicleWarehouse {
+struct LoadingStackStandIn : LoadingStackReceiver {
   void AddItem(int id, engine::Transform& item, bool instantSave) override {
     item.SetParent(&transform());
     item.SetLocalPosition({0.0f, 0.0f, 0.0f});
@@ -55,7 +52,7 @@ struct LoadingStackStandIn : VehicleWarehouse {
 };
 
 // An order for `wanted` units: counts down to 0, then refuses with -1.
-struct VehicleStandIn : VehicleTask {
+struct VehicleStandIn : VehicleReceiver {
   int AddItem() override { return wanted - ++offered; }
   engine::Transform& GetLoadPoint() override { return loadPoint->transform(); }
   int wanted = 0;
@@ -193,7 +190,7 @@ struct PlayerBagTest : ::testing::Test, PlayerWorld {
   }
   std::vector<int> CarriedIds() const {
     std::vector<int> ids;
-    for (const engine::Ref<RecycleItem>& box : bag->recycleItem) ids.push_back(box->ID);
+    for (const engine::Ref<CarriedBox>& box : bag->recycleItem) ids.push_back(box->ID);
     return ids;
   }
   // The carrier entering `object`'s trigger volume.
@@ -277,6 +274,27 @@ TEST_F(PlayerBagTest, AtLevelZeroTheThirdPieceFillsTheStackAndTheFourthIsRefused
   EXPECT_EQ(bag->garbageItems.size(), 3u);
   EXPECT_EQ(fourth.transform().parent(), nullptr);
   EXPECT_TRUE(fourth.GetComponent<engine::SphereCollider>()->enabled());
+}
+
+TEST_F(PlayerBagTest, AWorkersStackHoldsSixPiecesWithoutTheMarkerOrPulses) {
+  engine::GameObject& worker = world.scene().CreateObject("Worker");
+  worker.AddComponent<engine::SphereCollider>();
+  worker.AddComponent<CarrierWorker>();
+  engine::GameObject& workerMarker = world.scene().CreateObject("Full", &worker.transform());
+  workerMarker.SetActive(false);
+  PlayerBag& workerBag = worker.AddComponent<PlayerBag>();
+  workerBag.maxCapacityObject = &workerMarker;
+  StepFor(0.02f);
+  EXPECT_TRUE(bag->IsPlayer());
+  EXPECT_FALSE(workerBag.IsPlayer());
+  EXPECT_EQ(workerBag.MaxCapacity(), 5);
+  EXPECT_FLOAT_EQ(workerBag._giveAwayTimer, 0.2275f);
+
+  const int pulses = Pulses();
+  for (int i = 0; i < 7; ++i) workerBag.OnTriggerEnter(*Garbage().GetComponent<engine::Collider>());
+  EXPECT_EQ(workerBag.garbageItems.size(), 6u) << "the seventh is refused";
+  EXPECT_FALSE(workerMarker.activeSelf());
+  EXPECT_EQ(Pulses(), pulses);
 }
 
 TEST_F(PlayerBagTest, AFullStackIgnoresTheRestOfThatVolume) {

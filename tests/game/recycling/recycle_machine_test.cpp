@@ -15,7 +15,7 @@
 #include "game/core/saved_keys.h"
 #include "game/game_types.h"
 #include "game/monetisation/ads_manager.h"
-#include "game/recycling/garbage_type.h"
+#include "game/core/garbage_type.h"
 #include "game/recycling/recycle_item.h"
 #include "game/recycling/warehouse_place.h"
 #include "tests/support/quiet_world.h"

@@ -1,6 +1,9 @@
 #include "app/headless/headless_runner.h"
 
+#include <unistd.h>
+
 #include <cmath>
+#include <iostream>
 #include <istream>
 #include <memory>
 #include <optional>
@@ -12,6 +15,15 @@
 #include "engine/core/application.h"
 
 namespace app {
+
+namespace {
+
+/// Someone typing, not a pipe or a file: they are told where the console is.
+bool FromTerminal(const std::istream& commands) {
+  return &commands == &std::cin && isatty(STDIN_FILENO) == 1;
+}
+
+}  // namespace
 
 int RunHeadless(const RunOptions& options, std::istream& commands, std::ostream& answers,
                 const engine::Log::Sink& logSink, const GameLoader& loadGame) {
@@ -33,6 +45,10 @@ int RunHeadless(const RunOptions& options, std::istream& commands, std::ostream&
   if (!console.finished()) {
     console.RunFrames(static_cast<std::uint64_t>(
         std::llround(double{options.seconds} * engine::Console::kFramesPerSecond)));
+  }
+  if (!console.finished() && FromTerminal(commands)) {
+    session->world().log().Info(
+        "type console commands here, one per line: help lists them, quit ends");
   }
   for (std::string line; !console.finished() && std::getline(commands, line);) {
     session->Answer(line, answers);

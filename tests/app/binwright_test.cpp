@@ -18,6 +18,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::Not;
 using testing::Process;
 using testing::Quote;
 using testing::RunProcess;
@@ -54,6 +55,21 @@ TEST(Binwright, AnswersTheScriptAndStandardInputOnStdoutAndLogsOnStderr) {
                           "error: unknown command 'jump' (help lists the commands)", "{}", "ok",
                           R"({"time":1.55,"frame":93,"objects":0,"tags":{}})", "ok"));
   EXPECT_THAT(run.err, HasSubstr("demo.txt:6: error: unknown command 'jump'"));
+  EXPECT_THAT(run.err, Not(HasSubstr("help lists them"))) << "input from a file needs no hint";
+}
+
+TEST(Binwright, SomeoneTypingAtATerminalIsToldOnceWhereCommandsGo) {
+  ScratchFolder folder;
+  // `script` gives the runner a terminal for standard input; the terminal shows both streams.
+  const std::string runner = Quote(BINWRIGHT_EXECUTABLE) + " --headless --memory --scene " +
+                             Quote(folder.Write("empty.json", "{}").string());
+  const Process run =
+      RunProcess(folder, "script -qec " + Quote(runner) + " /dev/null", "frames 1\nquit\n");
+  std::string shown;
+  for (const std::string& line : run.out) shown += line + "\n";
+  const std::string hint = "help lists them";
+  ASSERT_THAT(shown, HasSubstr(hint)) << run.err;
+  EXPECT_EQ(shown.find(hint), shown.rfind(hint)) << "once";
 }
 
 TEST(Binwright, BadCommandLinesExitWithCodeTwoAndTheUsage) {

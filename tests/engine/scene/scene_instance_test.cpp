@@ -38,7 +38,8 @@ TEST_F(LoaderTest, AnInstanceIsACopyOfItsTemplateWithItsOwnKeysAndFields) {
       {"instance": "Place", "name": "Plastic", "active": false, "tag": "Spare",
        "set": {"Mover.speed": 2, "Pad:Label.text": "blue",
                "Pad:MeshRenderer.material": {"color": "#0000ff"},
-               "Mover.waypoints": [{"ref": "../Paper"}], "Mover.slot": {"id": 8}}}]}
+               "Mover.waypoints": [{"ref": "../Paper"}, null, {"ref": "./Pad"}],
+               "Mover.slot": {"id": 8}}}]}
   ])")))
       << error;
   EXPECT_THAT(Paths(),
@@ -69,8 +70,12 @@ TEST_F(LoaderTest, AnInstanceIsACopyOfItsTemplateWithItsOwnKeysAndFields) {
   EXPECT_FALSE(plastic.activeSelf());
   auto* changed = plastic.GetComponent<Mover>();
   EXPECT_FLOAT_EQ(changed->speed, 2.0f);
-  ASSERT_EQ(changed->waypoints.size(), 1u) << "a list is replaced whole";
+  // Longer than the template's list, so that its storage moves: the template's references must
+  // not resolve into the old one.
+  ASSERT_EQ(changed->waypoints.size(), 3u) << "a list is replaced whole";
   EXPECT_EQ(changed->waypoints[0].get(), &paper) << "a set reference starts at its own object";
+  EXPECT_FALSE(changed->waypoints[1]);
+  EXPECT_EQ(changed->waypoints[2].get(), &Find("Yard/Plastic/Pad"));
   EXPECT_EQ(changed->slot.id, 8);
   EXPECT_EQ(changed->slot.anchor.get(), &Find("Yard/Plastic/Anchor"))
       << "a record keeps the fields the override leaves out";

@@ -38,14 +38,15 @@ class World;
 /// children, with the instance's own keys over them. Its relative references point into the
 /// copy. "set" changes fields of the copy: "Child/Path:Component.field" on the object at that
 /// path below the instance, "Component.field" on the instance itself, each on the first
-/// component of that type; a record's value changes only the fields it names. "children" adds
-/// objects after the template's; components come from the template only. A template may itself
-/// be an instance of an earlier template.
+/// component of that type; a record's value changes only the fields it names, and a relative
+/// reference starts at the object the key names. "children" adds objects after the template's;
+/// components come from the template only. A template may itself be an instance of an earlier
+/// template.
 ///
 /// An include reads another scene file, named relative to the including file: its templates
 /// join the load where it stands, then its objects stand where the include stands (as roots, or
 /// as children of the object whose "children" holds it). Included among "templates", a file
-/// holds templates only. The sections of every file of the load are read first, as one: a key
+/// holds no objects. The sections of every file of the load are read first, as one: a key
 /// holding named entries ("clips", "controllers") gathers those of every file, and any other key
 /// (physics "layers", navigation "min") comes from one file only. Includes nest at most 16 deep;
 /// a load reads at most 256 files and 16 MiB, and makes at most 50000 objects, 64 deep.

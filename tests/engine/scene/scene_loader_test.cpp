@@ -229,6 +229,17 @@ TEST_F(LoaderTest, AChildOfATemplateRefersFromItselfNotFromTheTemplateRoot) {
   EXPECT_EQ(axle.GetComponent<Mover>()->box.get(), &copy.transform().Find("Wheel")->gameObject());
 }
 
+TEST_F(LoaderTest, ObjectsNestAtMost64Deep) {
+  const auto nested = [](const std::string& root, int below) {
+    std::string text = R"({"name": "Leaf"})";
+    for (int i = 1; i < below; ++i) text = R"({"name": "N", "children": [)" + text + "]}";
+    return R"({"objects": [{"name": ")" + root + R"(", "children": [)" + text + "]}]}";
+  };
+  EXPECT_TRUE(Load(nested("Shallow", 63))) << error;
+  EXPECT_FALSE(Load(nested("Deep", 64)));
+  EXPECT_THAT(error, HasSubstr("objects nest more than 64 deep"));
+}
+
 TEST_F(LoaderTest, MethodsAreCalledByNameWithCheckedArguments) {
   ASSERT_TRUE(
       Load(R"({"objects": [{"name": "A", "components": [{"type": "Mover", "speed": 3}]}]})"));

@@ -3,8 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -202,6 +204,44 @@ TEST(Binwright, FromAFreshSaveTheStickAloneTurnsGarbageIntoBoxesOnThePaperPlaceA
   EXPECT_EQ(states[2]["bag"]["boxes"], nlohmann::json::parse("[0, 0, 0]"));
   EXPECT_TRUE(states[2]["bag"]["garbage"].empty());
   EXPECT_EQ(states[2]["places"]["0"], 0);
+}
+
+TEST(Binwright, AfterTheGarbageHandOverTheCompassLeadsToWhereTheMachinePutsBoxesOut) {
+  ScratchFolder folder;
+  // The first load carried into the recycle machine, as first_boxes.txt begins.
+  const std::filesystem::path script =
+      folder.Write("hand_over.txt",
+                   "wait 3\nstick 0 1\nwait 1.8\nstick 0 0\nstick 0.46 -0.89\nwait 1.2\n"
+                   "stick 0 0\nwait 3\nstate\n");
+  const Process run = Binwright(folder,
+                                "--headless --memory --scene " + Quote(BINWRIGHT_YARD) +
+                                    " --script " + Quote(script.string()),
+                                "get Core CompassManager RecycleMachinePoint\n"
+                                "get Yard/RecycleMachine RecycleMachine _warehousePlace\n"
+                                "objects Yard/Player/Compass\n"
+                                "objects Yard/RecycleMachine/Places/Paper\n");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  ASSERT_EQ(run.out.size(), 13u) << run.err;
+  ASSERT_EQ(nlohmann::json::parse(run.out[8])["garbage"]["carried"], 0) << run.out[8];
+
+  const auto point = nlohmann::json::parse(run.out[9]);
+  const auto places = nlohmann::json::parse(run.out[10]);
+  ASSERT_EQ(point.size(), 1u);
+  EXPECT_EQ(point[0]["ref"], places[0]["ref"]) << "the point is the machine's first place";
+
+  // The compass turns its arrow toward the place: compare directions on the ground.
+  const auto compass = nlohmann::json::parse(run.out[11]);
+  const auto place = nlohmann::json::parse(run.out[12])[0]["position"];
+  ASSERT_EQ(compass.size(), 2u);
+  const auto at = [](const nlohmann::json& p) {
+    return std::pair{p[0].get<double>(), p[2].get<double>()};
+  };
+  const auto [cx, cz] = at(compass[0]["position"]);
+  const auto [ax, az] = at(compass[1]["position"]);
+  const auto [px, pz] = at(place);
+  const double along = (ax - cx) * (px - cx) + (az - cz) * (pz - cz);
+  const double lengths = std::hypot(ax - cx, az - cz) * std::hypot(px - cx, pz - cz);
+  EXPECT_GT(along / lengths, 0.999) << run.out[11] << "\n" << run.out[12];
 }
 
 }  // namespace

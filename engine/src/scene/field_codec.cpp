@@ -90,7 +90,13 @@ bool ResolveReference(const nlohmann::json& json, bool wantsComponent,
   } else {
     const std::string path = json["ref"].get<std::string>();
     object = context.FindObject(path);
-    if (!object) return context.Fail("no object at \"" + path + "\"");
+    if (!object) {
+      std::string message = "no object at \"" + path + "\"";
+      if (ReadContext::IsRelative(path) && context.holder()) {
+        message += " from \"" + context.holder()->path() + "\"";
+      }
+      return context.Fail(message);
+    }
   }
   const std::string type = json.contains("component") ? json["component"].get<std::string>() : "";
   if (!wantsComponent) {

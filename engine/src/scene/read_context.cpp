@@ -1,12 +1,19 @@
 #include "engine/scene/read_context.h"
 
+#include <utility>
+
 #include "engine/core/world.h"
 #include "engine/scene/scene.h"
 
 namespace engine {
 
 ReadContext::ReadContext(std::string file, World& world, const TypeRegistry& types)
-    : file_(std::move(file)), world_(world), types_(types) {}
+    : source_{std::move(file), {}}, world_(world), types_(types) {}
+
+bool ReadContext::Origin::Covers(std::string_view at) const {
+  if (!at.starts_with(path)) return false;
+  return at.size() == path.size() || at[path.size()] == '.' || at[path.size()] == '[';
+}
 
 ReadContext::Scope::Scope(ReadContext& context, std::string segment) : context_(context) {
   context_.path_.push_back(std::move(segment));
@@ -14,11 +21,43 @@ ReadContext::Scope::Scope(ReadContext& context, std::string segment) : context_(
 
 ReadContext::Scope::~Scope() { context_.path_.pop_back(); }
 
-std::string ReadContext::path() const {
+ReadContext::FileScope::FileScope(ReadContext& context, Source source)
+    : context_(context),
+      outer_(std::exchange(context.source_, std::move(source))),
+      outerPath_(std::exchange(context.path_, {})) {}
+
+ReadContext::FileScope::~FileScope() {
+  context_.source_ = std::move(outer_);
+  context_.path_ = std::move(outerPath_);
+}
+
+std::string ReadContext::JoinedPath() const {
   std::string joined;
   for (const std::string& segment : path_) joined += segment;
   if (!joined.empty() && joined.front() == '.') joined.erase(0, 1);
+  return joined;
+}
+
+std::string ReadContext::path() const {
+  std::string joined = JoinedPath();
   return joined.empty() ? "(top)" : joined;
+}
+
+std::string ReadContext::Where() const { return SourceHere().file + ": " + path(); }
+
+const ReadContext::Source* ReadContext::FindOrigin(const std::vector<Origin>& origins,
+                                                   std::string_view path) {
+  // Later origins are the more specific: a file adds entries to a section another file began.
+  for (auto it = origins.rbegin(); it != origins.rend(); ++it) {
+    if (it->Covers(path)) return &it->source;
+  }
+  return nullptr;
+}
+
+const ReadContext::Source& ReadContext::SourceHere() const {
+  if (origins_.empty()) return source_;
+  const Source* origin = FindOrigin(origins_, JoinedPath());
+  return origin ? *origin : source_;
 }
 
 bool ReadContext::Expected(std::string_view what) {
@@ -26,18 +65,31 @@ bool ReadContext::Expected(std::string_view what) {
 }
 
 bool ReadContext::Fail(std::string_view message) {
-  if (error_.empty()) error_ = file_ + ": " + path() + ": " + std::string(message);
+  if (!error_.empty()) return false;
+  const Source& source = SourceHere();
+  error_ = source.file + ": " + path() + ": " + std::string(message);
+  if (!source.includedFrom.empty()) error_ += " (included from " + source.includedFrom + ")";
+  return false;
+}
+
+bool ReadContext::FailSyntax(std::string_view what) {
+  if (!error_.empty()) return false;
+  error_ = source_.file + ": syntax: " + std::string(what);
+  if (!source_.includedFrom.empty()) error_ += " (included from " + source_.includedFrom + ")";
   return false;
 }
 
 void ReadContext::Defer(std::function<bool(ReadContext&)> resolve) {
-  deferred_.push_back({path_, treeRoot_, std::move(resolve)});
+  deferred_.push_back({path_, SourceHere(), holder_, std::move(resolve)});
 }
 
 bool ReadContext::ResolveDeferred() {
-  for (Deferred& entry : deferred_) {
-    path_ = entry.path;
-    treeRoot_ = entry.treeRoot;
+  // Indexed, not iterated: a resolution may defer more (an override's value holds references).
+  for (std::size_t i = 0; i < deferred_.size(); ++i) {
+    Deferred entry = std::move(deferred_[i]);
+    path_ = std::move(entry.path);
+    source_ = std::move(entry.source);
+    holder_ = entry.holder;
     if (!entry.resolve(*this)) return false;
   }
   path_.clear();
@@ -57,14 +109,22 @@ void ReadContext::Rollback() {
   commits_.clear();
 }
 
+bool ReadContext::IsRelative(std::string_view path) {
+  return path == "." || path == ".." || path.starts_with("./") || path.starts_with("../");
+}
+
 GameObject* ReadContext::FindObject(std::string_view path) const {
-  if (path == ".") return treeRoot_;
-  if (path.starts_with("./")) {
-    if (!treeRoot_) return nullptr;
-    Transform* found = treeRoot_->transform().Find(path.substr(2));
-    return found ? &found->gameObject() : nullptr;
+  if (!IsRelative(path)) return world_.scene().Find(path);
+  if (!holder_) return nullptr;
+  Transform* at = &holder_->transform();
+  if (path.starts_with('.') && !path.starts_with("..")) path.remove_prefix(path.size() > 1 ? 2 : 1);
+  while (path.starts_with("..") && (path.size() == 2 || path[2] == '/')) {
+    at = at->parent();
+    if (!at) return nullptr;
+    path.remove_prefix(path.size() > 2 ? 3 : 2);
   }
-  return world_.scene().Find(path);
+  Transform* found = at->Find(path);
+  return found ? &found->gameObject() : nullptr;
 }
 
 Scene& ReadContext::scene() const { return world_.scene(); }

@@ -1,6 +1,7 @@
 #include "engine/scene/scene.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "engine/core/log.h"
 #include "engine/core/routine_scheduler.h"
@@ -174,16 +175,15 @@ bool Scene::TryLoad(const std::function<bool(Scene&)>& build) {
   const bool built = build(*this);
   --loading_;
   if (!built) {
+    std::unordered_set<const Transform*> made;
+    for (std::size_t i = firstNew; i < objects_.size(); ++i) made.insert(&objects_[i]->transform_);
     for (std::size_t i = firstNew; i < objects_.size(); ++i) {
       GameObject* object = objects_[i].get();
-      std::erase_if(templates_, [&](const auto& entry) { return entry.second == object; });
-      Transform* parent = object->transform_.parent();
-      if (parent && std::find_if(objects_.begin() + static_cast<std::ptrdiff_t>(firstNew),
-                                 objects_.end(), [&](const auto& made) {
-                                   return &made->transform_ == parent;
-                                 }) == objects_.end()) {
-        object->transform_.Detach();  // made under an object that stays
+      if (object->template_ && !object->transform_.parent()) {
+        std::erase_if(templates_, [&](const auto& entry) { return entry.second == object; });
       }
+      Transform* parent = object->transform_.parent();
+      if (parent && !made.contains(parent)) object->transform_.Detach();  // under one that stays
     }
     objects_.resize(firstNew);
     return false;

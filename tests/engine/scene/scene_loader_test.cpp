@@ -6,95 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/world.h"
 #include "engine/scene/rotation.h"
-#include "engine/scene/type_registry.h"
+#include "tests/engine/scene/loader_fixture.h"
 
-namespace engine {
+namespace engine::testing_loader {
 namespace {
 
 using ::testing::HasSubstr;
-
-enum class Mood { kCalm, kBusy };
-
-}  // namespace
-
-template <>
-struct EnumNames<Mood> {
-  static constexpr std::array<std::pair<std::string_view, Mood>, 2> kNames{
-      {{"Calm", Mood::kCalm}, {"Busy", Mood::kBusy}}};
-};
-
-namespace {
-
-/// A plain record inside a component, as the game's tables are.
-struct Slot {
-  int id = 0;
-  Ref<GameObject> anchor;
-  static void Describe(FieldSet<Slot>& fields) {
-    fields.Field("id", &Slot::id).Field("anchor", &Slot::anchor);
-  }
-};
-
-class Label : public Component {
- public:
-  std::string text;
-};
-
-class Mover : public Component {
- public:
-  static void Register(TypeRegistry& types) {
-    types.Add<Mover>("Mover")
-        .Field("speed", &Mover::speed)
-        .Field("count", &Mover::count)
-        .Field("loop", &Mover::loop)
-        .Field("label", &Mover::label)
-        .Field("offset", &Mover::offset)
-        .Field("turn", &Mover::turn)
-        .Field("tint", &Mover::tint)
-        .Field("mood", &Mover::mood)
-        .Field("target", &Mover::target)
-        .Field("peer", &Mover::peer)
-        .Field("waypoints", &Mover::waypoints)
-        .Field("slots", &Mover::slots)
-        .Field("box", &Mover::box)
-        .Method("Add", &Mover::Add)
-        .Method("Speed", &Mover::Speed)
-        .Method("Rename", &Mover::Rename);
-    types.Add<Label>("Label").Field("text", &Label::text);
-  }
-  void Awake() override { awoken = true; }
-
-  void Add(int amount) { count += amount; }
-  float Speed() const { return speed; }
-  void Rename(const std::string& name) { label = name; }
-
-  float speed = 1.0f;
-  int count = 0;
-  bool loop = false;
-  std::string label;
-  glm::vec3 offset{0.0f};
-  glm::quat turn{1, 0, 0, 0};
-  Color tint;
-  Mood mood = Mood::kCalm;
-  Ref<GameObject> target;
-  Ref<Mover> peer;
-  std::vector<Ref<GameObject>> waypoints;
-  std::vector<Slot> slots;
-  Ref<GameObject> box;
-  bool awoken = false;
-};
-
-struct LoaderTest : ::testing::Test {
-  LoaderTest() {
-    Mover::Register(TypeRegistry::Global());
-    world.log().SetSink([](Log::Level, std::string_view) {});
-  }
-  bool Load(const std::string& text) { return LoadScene(world, "yard.json", text, error); }
-
-  World world;
-  std::string error;
-};
 
 TEST_F(LoaderTest, ReadsObjectsComponentsFieldsAndReferences) {
   ASSERT_TRUE(Load(R"({
@@ -210,6 +128,21 @@ TEST_F(LoaderTest, ABadFileSaysWhereAndWhatAndLoadsNothing) {
        "objects[0].components[0].slots[0].idd: unknown field"},
       {"two roots with one name", R"({"objects": [{"name": "A"}, {"name": "A"}]})",
        "objects[1].name: another root object is named \"A\""},
+      {"two children with one name",
+       R"({"objects": [{"name": "Yard", "children": [{"name": "Gate"}, {"name": "Gate"}]}]})",
+       "yard.json: objects[0].children[1].name: another child of \"Yard\" is named \"Gate\""},
+      {"two children of a template with one name",
+       R"({"templates": [{"name": "Box", "children": [{"name": "Lid"}, {"name": "Lid"}]}]})",
+       "templates[0].children[1].name: another child of \"Box\" is named \"Lid\""},
+      {"two templates with one name", R"({"templates": [{"name": "Box"}, {"name": "Box"}]})",
+       "yard.json: templates[1].name: another template is named \"Box\""},
+      {"a relative reference to nothing",
+       R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [
+           {"type": "Mover", "target": {"ref": "../C"}}]}]}]})",
+       "objects[0].children[0].components[0].target: no object at \"../C\" from \"A/B\""},
+      {"a relative reference above the root",
+       R"({"objects": [{"name": "A", "components": [{"type": "Mover", "target": {"ref": "../A"}}]}]})",
+       "objects[0].components[0].target: no object at \"../A\" from \"A\""},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -248,6 +181,65 @@ TEST_F(LoaderTest, ACopyOfATemplatePointsAtItsOwnChildren) {
   EXPECT_EQ(mover->box.get(), world.scene().Find("Depot")) << "references outside stay";
 }
 
+TEST_F(LoaderTest, RelativeReferencesStartAtTheObjectThatHoldsTheField) {
+  ASSERT_TRUE(Load(R"({"objects": [
+    {"name": "Yard", "children": [
+      {"name": "Pad"},
+      {"name": "Machine", "children": [
+        {"name": "Intake"},
+        {"name": "Arm", "children": [{"name": "Grip", "children": [{"name": "Tip"}]}],
+         "components": [{"type": "Mover", "waypoints": [
+           {"ref": "."}, {"ref": "./Grip"}, {"ref": "./Grip/Tip"}, {"ref": ".."},
+           {"ref": "../Intake"}, {"ref": "../.."}, {"ref": "../../Pad"}, {"ref": "Yard/Pad"}]}]}]}
+    ]}
+  ]})"))
+      << error;
+  const char* expected[] = {"Yard/Machine/Arm",
+                            "Yard/Machine/Arm/Grip",
+                            "Yard/Machine/Arm/Grip/Tip",
+                            "Yard/Machine",
+                            "Yard/Machine/Intake",
+                            "Yard",
+                            "Yard/Pad",
+                            "Yard/Pad"};
+  const auto& waypoints = Find("Yard/Machine/Arm").GetComponent<Mover>()->waypoints;
+  ASSERT_EQ(waypoints.size(), std::size(expected));
+  for (std::size_t i = 0; i < waypoints.size(); ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_TRUE(waypoints[i]);
+    EXPECT_EQ(waypoints[i]->path(), expected[i]);
+  }
+}
+
+TEST_F(LoaderTest, AChildOfATemplateRefersFromItselfNotFromTheTemplateRoot) {
+  ASSERT_TRUE(Load(R"({"templates": [{"name": "Cart",
+    "components": [{"type": "Mover", "target": {"ref": "./Wheel"}}],
+    "children": [
+      {"name": "Wheel"},
+      {"name": "Axle", "children": [{"name": "Wheel"}],
+       "components": [{"type": "Mover", "target": {"ref": "./Wheel"}, "box": {"ref": "../Wheel"}}]}
+    ]}]})"))
+      << error;
+  GameObject& copy = world.scene().Instantiate(*world.scene().FindTemplate("Cart"));
+  GameObject& axle = copy.transform().Find("Axle")->gameObject();
+  EXPECT_EQ(copy.GetComponent<Mover>()->target.get(),
+            &copy.transform().Find("Wheel")->gameObject());
+  EXPECT_EQ(axle.GetComponent<Mover>()->target.get(),
+            &axle.transform().Find("Wheel")->gameObject());
+  EXPECT_EQ(axle.GetComponent<Mover>()->box.get(), &copy.transform().Find("Wheel")->gameObject());
+}
+
+TEST_F(LoaderTest, ObjectsNestAtMost64Deep) {
+  const auto nested = [](const std::string& root, int below) {
+    std::string text = R"({"name": "Leaf"})";
+    for (int i = 1; i < below; ++i) text = R"({"name": "N", "children": [)" + text + "]}";
+    return R"({"objects": [{"name": ")" + root + R"(", "children": [)" + text + "]}]}";
+  };
+  EXPECT_TRUE(Load(nested("Shallow", 63))) << error;
+  EXPECT_FALSE(Load(nested("Deep", 64)));
+  EXPECT_THAT(error, HasSubstr("objects nest more than 64 deep"));
+}
+
 TEST_F(LoaderTest, MethodsAreCalledByNameWithCheckedArguments) {
   ASSERT_TRUE(
       Load(R"({"objects": [{"name": "A", "components": [{"type": "Mover", "speed": 3}]}]})"));
@@ -270,4 +262,4 @@ TEST_F(LoaderTest, MethodsAreCalledByNameWithCheckedArguments) {
 }
 
 }  // namespace
-}  // namespace engine
+}  // namespace engine::testing_loader

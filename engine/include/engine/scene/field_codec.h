@@ -225,7 +225,8 @@ Object* PickComponent(GameObject& object, std::string_view type, ReadContext& co
 
 /// {"ref": "Yard/Recycle/Places/Paper"} for an object, {"ref": PATH, "component": "Type"} for one
 /// of its components (the first that is a `T` when "component" is left out), {"template": NAME}
-/// for a template, "./Child" for an object of the template being read, null for none.
+/// for a template, null for none. A PATH starting "." or ".." is relative to the object holding
+/// the field ("./Anchor", "../Pad"); see `ReadContext::FindObject`.
 template <class T>
 struct Codec<Ref<T>> {
   static bool Read(const nlohmann::json& json, Ref<T>& value, ReadContext& context) {

@@ -19,11 +19,26 @@ class World;
 /// Where a copy's references must point: original object or component -> its copy.
 using CloneMap = std::unordered_map<const Object*, Object*>;
 
-/// The state of reading one scene file: where in the JSON the reader is (for messages), the
-/// first error, and the references left to resolve once every object exists.
+/// The state of reading one scene load (a file and the files it includes): where in the JSON the
+/// reader is (for messages), the first error, and the references left to resolve once every
+/// object exists.
 class ReadContext {
  public:
   ReadContext(std::string file, World& world, const TypeRegistry& types);
+
+  /// A file of the load, as messages name it.
+  struct Source {
+    std::string file;
+    std::string includedFrom;  // "yard.json: objects[1].children[3]"; empty for the first file
+  };
+  /// Which file gave the part of a section at `path` and below ("animation.clips.TruckRun").
+  struct Origin {
+    std::string path;
+    Source source;
+    bool Covers(std::string_view at) const;
+  };
+  /// The most specific of `origins` covering `path`, or null.
+  static const Source* FindOrigin(const std::vector<Origin>& origins, std::string_view path);
 
   /// Keeps a JSON path segment ("objects", 3, "speed") on the path while it lives.
   class Scope {
@@ -39,32 +54,58 @@ class ReadContext {
   Scope At(std::string_view key) { return Scope(*this, "." + std::string(key)); }
   Scope At(std::size_t index) { return Scope(*this, "[" + std::to_string(index) + "]"); }
 
+  /// Reads on in another file of the load while it lives: messages name that file and where it
+  /// was included from, and JSON paths start again from its top.
+  class FileScope {
+   public:
+    FileScope(ReadContext& context, Source source);
+    ~FileScope();
+    FileScope(const FileScope&) = delete;
+    FileScope& operator=(const FileScope&) = delete;
+
+   private:
+    ReadContext& context_;
+    Source outer_;
+    std::vector<std::string> outerPath_;
+  };
+  FileScope InFile(Source source) { return FileScope(*this, std::move(source)); }
+
   /// "objects[3].components[0].speed".
   std::string path() const;
+  /// "yard.json: objects[1].children[3]": the file and path the reader is at.
+  std::string Where() const;
   /// Records "<file>: <path>: expected <what>" unless an error is already recorded; returns false.
   bool Expected(std::string_view what);
-  /// Records "<file>: <path>: <message>" unless an error is already recorded; returns false.
+  /// Records "<file>: <path>: <message>" unless an error is already recorded; returns false. An
+  /// included file's message ends with where it was included from.
   bool Fail(std::string_view message);
+  /// Records "<file>: syntax: <what>" for a file that is not JSON; returns false.
+  bool FailSyntax(std::string_view what);
   bool failed() const { return !error_.empty(); }
   const std::string& error() const { return error_; }
 
-  /// Runs `resolve` after every object of the file exists, at the current path and tree root.
+  /// While sections merged from several files are read: which file gave which part, so that
+  /// messages name it. Set it empty once they are read.
+  void SetOrigins(std::vector<Origin> origins) { origins_ = std::move(origins); }
+
+  /// Runs `resolve` after every object of the load exists, at the current path, file and holder.
   void Defer(std::function<bool(ReadContext&)> resolve);
-  /// Runs the deferred resolutions in order; false at the first that fails.
+  /// Runs the deferred resolutions in order, and those they defer in turn; false at the first
+  /// that fails.
   bool ResolveDeferred();
 
-  /// Runs `commit` only once the whole file has been read without error: section readers keep
+  /// Runs `commit` only once the whole load has been read without error: section readers keep
   /// what they read aside until then, so that a bad file loads nothing.
   void OnCommit(std::function<void()> commit) { commits_.push_back(std::move(commit)); }
   void Commit();
-  /// Runs `undo` if the file fails to load: for what a section must apply while the file is
-  /// still being read (layer names, which objects name as they are read).
+  /// Runs `undo` if the load fails: for what a section must apply while the files are still
+  /// being read (layer names, which objects name as they are read).
   void OnRollback(std::function<void()> undo) { rollbacks_.push_back(std::move(undo)); }
   void Rollback();
 
-  /// What a section reader has read from this file and not yet committed, one `T` per file,
-  /// made empty on first use: fields read later in the same file look here too, so that a name
-  /// defined above them resolves before the file commits.
+  /// What a section reader has read from this load and not yet committed, one `T` per load,
+  /// made empty on first use: fields read later in the same load look here too, so that a name
+  /// defined above them resolves before the load commits.
   template <class T>
   T& Staged() {
     std::shared_ptr<void>& slot = staged_[typeid(T)];
@@ -72,11 +113,14 @@ class ReadContext {
     return *std::static_pointer_cast<T>(slot);
   }
 
-  /// The object at `path`: "./Lid" (or ".") from the root of the tree being read, else a path
-  /// from a scene root. Null if none.
+  /// True for a path relative to the holder: ".", "..", or one starting "./" or "../".
+  static bool IsRelative(std::string_view path);
+  /// The object at `path`: relative to the holder ("." the holder, "./Anchor" its child, "../Pad"
+  /// its sibling, "../.." its grandparent), else from a scene root ("Yard/Gate"). Null if none.
   GameObject* FindObject(std::string_view path) const;
-  /// The root of the template or scene object whose tree is being read.
-  void SetTreeRoot(GameObject* root) { treeRoot_ = root; }
+  /// The object whose component is being read: relative paths start from it.
+  void SetHolder(GameObject* holder) { holder_ = holder; }
+  GameObject* holder() const { return holder_; }
 
   World& world() const { return world_; }
   Scene& scene() const;
@@ -85,15 +129,21 @@ class ReadContext {
  private:
   struct Deferred {
     std::vector<std::string> path;
-    GameObject* treeRoot;
+    Source source;
+    GameObject* holder;
     std::function<bool(ReadContext&)> resolve;
   };
 
-  std::string file_;
+  std::string JoinedPath() const;
+  /// The file that gave what is at the current path.
+  const Source& SourceHere() const;
+
+  Source source_;
   World& world_;
   const TypeRegistry& types_;
   std::vector<std::string> path_;
-  GameObject* treeRoot_ = nullptr;
+  std::vector<Origin> origins_;
+  GameObject* holder_ = nullptr;
   std::vector<Deferred> deferred_;
   std::vector<std::function<void()>> commits_;
   std::vector<std::function<void()>> rollbacks_;

@@ -149,8 +149,8 @@ bool NearerUp(const Decimal& exact, std::size_t length) {
 Decimal Shortest(float value) {
   const Decimal exact = ExactDecimal(value);
   for (std::size_t length = 1;; ++length) {
-    const Decimal down{exact.digits.substr(0, length), exact.exponent};
-    const Decimal up = RoundedUp(exact, length);
+    Decimal down{exact.digits.substr(0, length), exact.exponent};
+    Decimal up = RoundedUp(exact, length);
     const bool downReads = ReadsBackAs(down, value);
     const bool upReads = ReadsBackAs(up, value);
     if (downReads && upReads) return NearerUp(exact, length) ? up : down;

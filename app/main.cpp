@@ -1,31 +1,8 @@
-#include <exception>
-#include <iostream>
-#include <string_view>
-#include <vector>
+// The game as a player runs it: in a window, or headless with --headless.
 
+#include "app/command_line.h"
 #include "app/desktop/desktop_runner.h"
-#include "app/headless/headless_runner.h"
-#include "app/run_options.h"
 
 int main(int argc, char** argv) {
-  const std::vector<std::string_view> arguments(argv + 1, argv + argc);
-  const app::ParsedOptions parsed = app::ParseRunOptions(arguments);
-  switch (parsed.action) {
-    case app::ParsedOptions::Action::kHelp:
-      std::cout << app::RunUsage();
-      return 0;
-    case app::ParsedOptions::Action::kUsageError:
-      std::cerr << "binwright: " << parsed.error << "\n" << app::RunUsage();
-      return app::kUsageExitCode;
-    case app::ParsedOptions::Action::kRun:
-      break;
-  }
-  try {
-    if (!parsed.options.headless) return app::RunDesktop(parsed.options);
-    return app::RunHeadless(parsed.options, std::cin, std::cout);
-  } catch (const std::exception& failure) {
-    // The world has flushed the save on its way out; say why the run stopped.
-    std::cerr << "binwright: stopped: " << failure.what() << "\n";
-    return 1;
-  }
+  return app::RunCommandLine({argv + 1, argv + argc}, app::RunDesktop);
 }

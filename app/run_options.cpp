@@ -1,12 +1,12 @@
 #include "app/run_options.h"
 
-#include <charconv>
 #include <cmath>
 #include <system_error>
 #include <tuple>
 #include <utility>
 
 #include "engine/console/console.h"
+#include "engine/core/charconv.h"
 
 namespace app {
 
@@ -39,7 +39,8 @@ constexpr int kMaximumSide = 8192;
 
 std::optional<float> ParseSeconds(std::string_view text) {
   double value = 0.0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  const auto [end, error] =
+      engine::chars::from_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
   if (!std::isfinite(value) || value < 0.0 || value > engine::Console::kMaximumWaitSeconds) {
     return std::nullopt;
@@ -49,7 +50,8 @@ std::optional<float> ParseSeconds(std::string_view text) {
 
 std::optional<std::uint64_t> ParseWhole(std::string_view text) {
   std::uint64_t value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  const auto [end, error] =
+      engine::chars::from_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
   return value;
 }
@@ -61,8 +63,8 @@ std::optional<std::pair<int, int>> ParseSize(std::string_view text) {
   int width = 0;
   int height = 0;
   const char* end = text.data() + text.size();
-  const auto first = std::from_chars(text.data(), text.data() + cross, width);
-  const auto second = std::from_chars(text.data() + cross + 1, end, height);
+  const auto first = engine::chars::from_chars(text.data(), text.data() + cross, width);
+  const auto second = engine::chars::from_chars(text.data() + cross + 1, end, height);
   if (first.ec != std::errc() || first.ptr != text.data() + cross) return std::nullopt;
   if (second.ec != std::errc() || second.ptr != end) return std::nullopt;
   const auto fits = [](int side) { return side >= kMinimumSide && side <= kMaximumSide; };

@@ -13,7 +13,7 @@
 #include "engine/scene/type_registry.h"
 #include "game/game_console.h"
 #include "game/game_types.h"
-#include "platform/native/sqlite_preference_backend.h"
+#include "platform/storage.h"
 
 namespace app {
 
@@ -54,21 +54,14 @@ std::unique_ptr<engine::PreferenceBackend> OpenSave(const RunOptions& options, e
         "(use --save PATH)");
     return nullptr;
   }
-  where = file->string();
-  return std::make_unique<platform::SqlitePreferenceBackend>(*file);
+  std::unique_ptr<engine::PreferenceBackend> save = platform::OpenSave(*file, log);
+  if (save) where = file->string();
+  return save;
 }
 
 }  // namespace
 
-std::optional<std::filesystem::path> InstalledAssets() {
-  const char* assets = std::getenv("BINWRIGHT_ASSETS");
-  if (!assets || !*assets) return std::nullopt;
-  return std::filesystem::path(assets);
-}
-
-std::filesystem::path GameScenePath() {
-  return InstalledAssets().value_or(BINWRIGHT_ASSETS) / "scenes" / "yard.json";
-}
+std::filesystem::path GameScenePath() { return platform::AssetsFolder() / "scenes" / "yard.json"; }
 
 bool LoadGame(engine::World& world, engine::Console&) {
   std::string error;

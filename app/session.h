@@ -23,11 +23,7 @@ namespace app {
 /// Builds the game into a fresh world; false (with a log line) when it cannot.
 using GameLoader = std::function<bool(engine::World& world, engine::Console& console)>;
 
-/// The assets folder of an installed game, $BINWRIGHT_ASSETS; nothing in a build, which plays
-/// the source tree's assets.
-std::optional<std::filesystem::path> InstalledAssets();
-
-/// The game as it ships: loads the yard, assets/scenes/yard.json (or $BINWRIGHT_ASSETS/scenes).
+/// The game as it ships: loads the yard, scenes/yard.json in the platform's assets folder.
 bool LoadGame(engine::World& world, engine::Console& console);
 std::filesystem::path GameScenePath();
 

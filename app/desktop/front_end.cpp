@@ -3,11 +3,11 @@
 #include <chrono>
 
 #include "app/desktop/png_file.h"
-#include "app/session.h"
 #include "engine/core/input.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/ui/canvas.h"
+#include "platform/storage.h"
 #include "render/gl/gl.h"
 #include "render/ui/canvas_layout.h"
 #include "render/ui/direction_input.h"
@@ -26,7 +26,7 @@ double SecondsSince(Clock::time_point start) {
 }  // namespace
 
 std::filesystem::path FontPath() {
-  if (const auto assets = InstalledAssets()) return *assets / "fonts" / "DejaVuSans.ttf";
+  if (const auto assets = platform::InstalledAssets()) return *assets / "fonts" / "DejaVuSans.ttf";
   return BINWRIGHT_FONT_FILE;
 }
 

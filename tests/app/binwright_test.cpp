@@ -157,6 +157,19 @@ TEST(Binwright, TheDefaultSaveIsInTheUsersDataFolder) {
   EXPECT_TRUE(std::filesystem::exists(home / ".local" / "share" / "binwright" / "save.db"));
 }
 
+TEST(Binwright, AnInstalledGamePlaysTheYardFromItsOwnAssetsFolder) {
+  ScratchFolder folder;
+  std::filesystem::create_directories(folder.path() / "assets" / "scenes");
+  folder.Write("assets/scenes/yard.json", R"({"objects": [{"name": "InstalledYard"}]})");
+  const Process run = RunProcess(folder,
+                                 "env BINWRIGHT_ASSETS=" + Quote(folder.path() / "assets") + " " +
+                                     Quote(BINWRIGHT_EXECUTABLE) + " --headless --memory",
+                                 "objects\n");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_THAT(run.out,
+              ElementsAre(R"([{"path":"InstalledYard","active":true,"position":[0.0,0.0,0.0]}])"));
+}
+
 TEST(Binwright, TheYardStartsFromAFreshSaveWithTwentyCoinsAtLevelOne) {
   ScratchFolder folder;
   const std::filesystem::path script =

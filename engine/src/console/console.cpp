@@ -1,11 +1,11 @@
 #include "engine/console/console.h"
 
 #include <cassert>
-#include <charconv>
 #include <cmath>
 #include <exception>
 #include <system_error>
 
+#include "engine/core/charconv.h"
 #include "engine/core/world.h"
 
 namespace engine {
@@ -42,7 +42,7 @@ std::optional<float> ParseNumber(std::string_view word) {
   // from_chars takes no leading '+', but people write "+1".
   if (word.size() > 1 && word.front() == '+' && word[1] != '-') word.remove_prefix(1);
   float value = 0.0f;
-  const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+  const auto [end, error] = chars::from_chars(word.data(), word.data() + word.size(), value);
   if (error != std::errc() || end != word.data() + word.size()) return std::nullopt;
   if (!std::isfinite(value)) return std::nullopt;  // "nan" and "inf" parse, but steer nothing
   return value;
@@ -50,7 +50,7 @@ std::optional<float> ParseNumber(std::string_view word) {
 
 std::optional<std::uint64_t> ParseCount(std::string_view word) {
   std::uint64_t value = 0;
-  const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+  const auto [end, error] = chars::from_chars(word.data(), word.data() + word.size(), value);
   if (error != std::errc() || end != word.data() + word.size()) return std::nullopt;
   return value;
 }
@@ -62,10 +62,10 @@ std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"
 double ShortestDecimal(float value) {
   if (!std::isfinite(value)) return value;
   char buffer[32];
-  const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  const auto [end, error] = chars::to_chars(buffer, buffer + sizeof buffer, value);
   if (error != std::errc()) return value;
   double shortest = value;
-  std::from_chars(buffer, end, shortest);
+  chars::from_chars(buffer, end, shortest);
   return shortest;
 }
 

@@ -1,11 +1,11 @@
 #include "engine/console/scene_commands.h"
 
-#include <charconv>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "engine/console/console.h"
+#include "engine/core/charconv.h"
 #include "engine/core/world.h"
 #include "engine/scene/type_registry.h"
 
@@ -51,12 +51,12 @@ const ComponentTypeInfo* FindType(const std::string& name, std::string& error) {
 nlohmann::json ArgumentOf(const std::string& word) {
   int whole = 0;
   const char* end = word.data() + word.size();
-  if (auto [at, failure] = std::from_chars(word.data(), end, whole);
+  if (auto [at, failure] = chars::from_chars(word.data(), end, whole);
       failure == std::errc() && at == end) {
     return whole;
   }
   float number = 0.0f;
-  if (auto [at, failure] = std::from_chars(word.data(), end, number);
+  if (auto [at, failure] = chars::from_chars(word.data(), end, number);
       failure == std::errc() && at == end && std::isfinite(number)) {
     return number;
   }

@@ -1,6 +1,6 @@
 #include "engine/prefs/preference_store.h"
 
-#include <bit>
+#include <cstdint>
 
 #include "engine/core/log.h"
 
@@ -11,7 +11,9 @@ namespace {
 bool SameBits(const PreferenceValue& a, const PreferenceValue& b) {
   if (a.index() != b.index()) return false;
   if (const auto* f = std::get_if<float>(&a)) {
-    return std::bit_cast<std::uint32_t>(*f) == std::bit_cast<std::uint32_t>(std::get<float>(b));
+    // The builtin behind std::bit_cast, which the web toolchain's library lacks.
+    return __builtin_bit_cast(std::uint32_t, *f) ==
+           __builtin_bit_cast(std::uint32_t, std::get<float>(b));
   }
   return std::get<std::int32_t>(a) == std::get<std::int32_t>(b);
 }

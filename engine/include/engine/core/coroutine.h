@@ -11,6 +11,8 @@ using std::suspend_never;
 }  // namespace engine::co
 #else
 #include <experimental/coroutine>
+// Its compiler warns at every coroutine that this library is going away; it is this build's only.
+#pragma clang diagnostic ignored "-Wdeprecated-experimental-coroutine"
 namespace engine::co {
 using std::experimental::coroutine_handle;
 using std::experimental::suspend_always;

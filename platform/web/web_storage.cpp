@@ -1,0 +1,19 @@
+#include <string>
+
+#include "engine/core/log.h"
+#include "platform/storage.h"
+
+namespace platform {
+
+// Under node the runner reads the source tree's files as they are; the page will carry its own.
+std::optional<std::filesystem::path> InstalledAssets() { return std::nullopt; }
+
+// No threads and no file of our own here: a save in browser storage comes with the page.
+std::unique_ptr<engine::PreferenceBackend> OpenSave(const std::filesystem::path& file,
+                                                    engine::Log& log) {
+  log.Warning("this build keeps nothing between runs: the save '" + file.string() +
+              "' is neither read nor written, and the game plays from memory");
+  return nullptr;
+}
+
+}  // namespace platform

@@ -50,7 +50,9 @@ class ComponentsManager {
     static T* GetItem() {
       if (generation_ != ComponentsManager::generation_ || !_item) {
         generation_ = ComponentsManager::generation_;
-        _item = engine::Ref<T>(world_ ? world_->scene().FindObjectOfType<T>() : nullptr);
+        T* found = world_ ? world_->scene().FindObjectOfType<T>() : nullptr;
+        // T may be an interface that a component implements; the handle follows the component.
+        _item = engine::Ref<T>(found, dynamic_cast<const engine::Object*>(found));
       }
       return _item.get();
     }

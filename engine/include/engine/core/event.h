@@ -53,6 +53,16 @@ class Event {
   }
   void operator()(Args... args) { Invoke(args...); }
 
+  /// Removes every handler: for events held in statics, when a new world starts.
+  void Clear() {
+    for (const auto& slot : slots_) slot->live = false;
+    if (calling_ > 0) {
+      removed_ = true;
+    } else {
+      slots_.clear();
+    }
+  }
+
   bool empty() const {
     return std::none_of(slots_.begin(), slots_.end(), [](const auto& slot) { return slot->live; });
   }

@@ -2,6 +2,7 @@
 
 #include "engine/core/world.h"
 #include "game/core/components_manager.h"
+#include "game/core/machines_event_manager.h"
 #include "game/monetisation/ads_manager.h"
 
 namespace game {
@@ -12,11 +13,14 @@ engine::World* ComponentsManager::world_ = nullptr;
 std::uint64_t ComponentsManager::generation_ = 1;
 std::int32_t ADSManager::MoneyMultiple = 1;
 std::int32_t ADSManager::SpeedMultiple = 1;
+engine::Event<ResourceList> MachinesEventManager::OnBuildSortingModule;
 
 void ResetGameStatics(engine::World& world) {
   ComponentsManager::Reset(world);
   ADSManager::MoneyMultiple = 1;
   ADSManager::SpeedMultiple = 1;
+  // A world torn down runs no OnDisable: its machines' handlers would outlive them.
+  MachinesEventManager::OnBuildSortingModule.Clear();
 }
 
 namespace {

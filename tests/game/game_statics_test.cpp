@@ -4,6 +4,7 @@
 
 #include "engine/core/world.h"
 #include "game/core/components_manager.h"
+#include "game/core/machines_event_manager.h"
 #include "game/core/wallet.h"
 #include "game/monetisation/ads_manager.h"
 #include "tests/support/quiet_world.h"
@@ -21,11 +22,14 @@ TEST(GameStatics, ASecondWorldInTheSameProcessStartsFromNoneOfTheFirstWorldsValu
     ASSERT_NE(ComponentsManager::PlayerWallet(), nullptr);
     ADSManager::MoneyMultiple = 2;
     ADSManager::SpeedMultiple = 2;
+    MachinesEventManager::OnBuildSortingModule.Subscribe([](ResourceList) {});
     // Still inside the first world: a second one is made while it lives, as tests do.
     engine::World second(QuietWorld());
     EXPECT_EQ(ComponentsManager::PlayerWallet(), nullptr) << "the registry forgot the wallet";
     EXPECT_EQ(ADSManager::MoneyMultiple, 1);
     EXPECT_EQ(ADSManager::SpeedMultiple, 1);
+    EXPECT_TRUE(MachinesEventManager::OnBuildSortingModule.empty())
+        << "a machine of the first world would be called after it is gone";
     Wallet& own = second.scene().CreateObject("Wallet").AddComponent<Wallet>();
     EXPECT_EQ(ComponentsManager::PlayerWallet(), &own) << "and finds the new world's";
   }

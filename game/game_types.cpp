@@ -16,6 +16,7 @@
 #include "game/player/compass_controller.h"
 #include "game/player/compass_manager.h"
 #include "game/player/player_bag.h"
+#include "game/progression/ui_button_interactable.h"
 #include "game/recycling/garbage_item.h"
 #include "game/recycling/garbage_manager.h"
 #include "game/recycling/garbage_vehicle.h"
@@ -49,6 +50,7 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
   ScriptedAnimationPlayer::Register(registry);
   WarehousePlace::Register(registry);
   ADSManager::Register(registry);
+  UI_Button_Interactable::Register(registry);
 }
 
 }  // namespace game

@@ -7,13 +7,13 @@
 #include "engine/console/console.h"
 #include "engine/core/world.h"
 #include "game/core/components_manager.h"
+#include "game/core/tags.h"
 #include "game/player/player_bag.h"
 
 namespace game {
 
 namespace {
 
-constexpr const char* kPlayerTag = "Player";
 /// `walkto` gives up after this long, so a point behind a wall cannot hang a script.
 constexpr float kWalkSeconds = 20.0f;
 /// Close enough to count as there.

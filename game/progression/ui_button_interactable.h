@@ -43,6 +43,14 @@ class UI_Button_Interactable : public engine::Component {
   int _id = 0;
   /// Money one step takes: a sixtieth of the price last given to `SetPrice`.
   float _tempUseMoney = 0.0f;
+
+ private:
+  void RefreshLabel();
+  /// The manager that owns this pad's type, found once; null, logged once, when there is none.
+  IManagement* Owner();
+
+  engine::Ref<IManagement> owner_;
+  bool warnedNoOwner_ = false;
 };
 
 }  // namespace game

@@ -57,5 +57,22 @@ TEST(Event, ACallInsideACallSeesTheSameHandlers) {
   EXPECT_FALSE(event.empty());
 }
 
+TEST(Event, ClearRemovesEveryHandlerEvenFromInsideACall) {
+  Event<> event;
+  std::vector<std::string> calls;
+  event.Subscribe([&] {
+    calls.push_back("first");
+    event.Clear();
+  });
+  event.Subscribe([&] { calls.push_back("second"); });
+  event();
+  event();
+  EXPECT_THAT(calls, ElementsAre("first"));
+  EXPECT_TRUE(event.empty());
+  event.Subscribe([&] { calls.push_back("new"); });
+  event();
+  EXPECT_THAT(calls, ElementsAre("first", "new"));
+}
+
 }  // namespace
 }  // namespace engine

@@ -16,6 +16,7 @@
 #include "game/player/compass_controller.h"
 #include "game/player/compass_manager.h"
 #include "game/player/player_bag.h"
+#include "game/progression/pay_pad_fill.h"
 #include "game/progression/ui_button_interactable.h"
 #include "game/recycling/garbage_item.h"
 #include "game/recycling/garbage_manager.h"
@@ -51,6 +52,7 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
   WarehousePlace::Register(registry);
   ADSManager::Register(registry);
   UI_Button_Interactable::Register(registry);
+  PayPadFill::Register(registry);
 }
 
 }  // namespace game

@@ -11,6 +11,7 @@
 #include "game/core/saved_keys.h"
 #include "game/core/tags.h"
 #include "game/core/wallet.h"
+#include "game/progression/pay_pad_fill.h"
 #include "tests/support/quiet_world.h"
 
 namespace game {
@@ -168,6 +169,18 @@ TEST_F(PoorPadTest, AStepTakesAWholeSixtiethEvenWhenLessIsOwedAndKeepsTheExcess)
   EXPECT_EQ(Label(), "0");
   EXPECT_FLOAT_EQ(wallet->GetMoney(), 1000.0f - 60 * 2.0f);
   EXPECT_EQ(Steps(1), std::vector<std::string>{"Buy 1"});
+}
+
+TEST_F(PadTest, TheFillShowsTheShareOfThePricePaid) {
+  EXPECT_EQ(PayPadFill::PaidShare(*pad), 0.0f) << "not priced yet";
+  pad->SetPrice(600, 0);
+  Enter();
+  Steps(15);
+  EXPECT_FLOAT_EQ(PayPadFill::PaidShare(*pad), 0.25f);
+  Steps(45);
+  EXPECT_FLOAT_EQ(PayPadFill::PaidShare(*pad), 1.0f);
+  pad->SetPrice(300, 0);
+  EXPECT_EQ(PayPadFill::PaidShare(*pad), 0.0f) << "a new price starts empty";
 }
 
 TEST_F(PadTest, APadNoManagerOwnsTakesNothing) {

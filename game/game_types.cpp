@@ -16,7 +16,10 @@
 #include "game/player/compass_controller.h"
 #include "game/player/compass_manager.h"
 #include "game/player/player_bag.h"
+#include "game/progression/rate_us_manager.h"
 #include "game/progression/ui_button_interactable.h"
+#include "game/progression/upgrade_manager.h"
+#include "game/progression/world_map_ui.h"
 #include "game/recycling/garbage_item.h"
 #include "game/recycling/garbage_manager.h"
 #include "game/recycling/garbage_vehicle.h"
@@ -51,6 +54,9 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
   WarehousePlace::Register(registry);
   ADSManager::Register(registry);
   UI_Button_Interactable::Register(registry);
+  UpgradeManager::Register(registry);
+  WorldMapUI::Register(registry);
+  RateUsManager::Register(registry);
 }
 
 }  // namespace game

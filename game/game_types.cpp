@@ -17,7 +17,9 @@
 #include "game/player/compass_manager.h"
 #include "game/player/player_bag.h"
 #include "game/progression/rate_us_manager.h"
+#include "game/progression/ui_button_in_scene.h"
 #include "game/progression/ui_button_interactable.h"
+#include "game/progression/ui_button_open_wrapper.h"
 #include "game/progression/upgrade_manager.h"
 #include "game/progression/world_map_ui.h"
 #include "game/recycling/garbage_item.h"
@@ -54,6 +56,8 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
   WarehousePlace::Register(registry);
   ADSManager::Register(registry);
   UI_Button_Interactable::Register(registry);
+  UIButton_OpenWrapper::Register(registry);
+  UIButton_InScene::Register(registry);
   UpgradeManager::Register(registry);
   WorldMapUI::Register(registry);
   RateUsManager::Register(registry);

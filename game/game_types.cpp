@@ -8,6 +8,10 @@
 #include "game/core/system_manager.h"
 #include "game/core/user_data_ui.h"
 #include "game/core/wallet.h"
+#include "game/delivery/coin_reward.h"
+#include "game/delivery/first_coin.h"
+#include "game/delivery/pick_coin_scripted_animation.h"
+#include "game/delivery/player_interactive.h"
 #include "game/monetisation/ads_manager.h"
 #include "game/player/audio_manager.h"
 #include "game/player/camera_script.h"
@@ -61,6 +65,10 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
   UpgradeManager::Register(registry);
   WorldMapUI::Register(registry);
   RateUsManager::Register(registry);
+  PlayerInteractive::Register(registry);
+  CoinReward::Register(registry);
+  PickCoinScriptedAnimation::Register(registry);
+  FirstCoin::Register(registry);
 }
 
 }  // namespace game

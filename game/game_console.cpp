@@ -1,7 +1,9 @@
 #include "game/game_console.h"
 
 #include "game/core/core_console.h"
+#include "game/delivery/delivery_console.h"
 #include "game/player/player_console.h"
+#include "game/progression/progression_console.h"
 #include "game/recycling/recycling_console.h"
 
 namespace game {
@@ -10,6 +12,8 @@ void AddGameConsole(engine::Console& console) {
   AddCoreConsole(console);
   AddPlayerConsole(console);
   AddRecyclingConsole(console);
+  AddProgressionConsole(console);
+  AddDeliveryConsole(console);
 }
 
 }  // namespace game

@@ -8,6 +8,10 @@
 #include "game/core/system_manager.h"
 #include "game/core/user_data_ui.h"
 #include "game/core/wallet.h"
+#include "game/delivery/coin_reward.h"
+#include "game/delivery/first_coin.h"
+#include "game/delivery/pick_coin_scripted_animation.h"
+#include "game/delivery/player_interactive.h"
 #include "game/monetisation/ads_manager.h"
 #include "game/player/audio_manager.h"
 #include "game/player/camera_script.h"
@@ -17,7 +21,12 @@
 #include "game/player/compass_manager.h"
 #include "game/player/player_bag.h"
 #include "game/progression/pay_pad_fill.h"
+#include "game/progression/rate_us_manager.h"
+#include "game/progression/ui_button_in_scene.h"
 #include "game/progression/ui_button_interactable.h"
+#include "game/progression/ui_button_open_wrapper.h"
+#include "game/progression/upgrade_manager.h"
+#include "game/progression/world_map_ui.h"
 #include "game/recycling/garbage_item.h"
 #include "game/recycling/garbage_manager.h"
 #include "game/recycling/garbage_vehicle.h"
@@ -53,6 +62,15 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
   ADSManager::Register(registry);
   UI_Button_Interactable::Register(registry);
   PayPadFill::Register(registry);
+  UIButton_OpenWrapper::Register(registry);
+  UIButton_InScene::Register(registry);
+  UpgradeManager::Register(registry);
+  WorldMapUI::Register(registry);
+  RateUsManager::Register(registry);
+  PlayerInteractive::Register(registry);
+  CoinReward::Register(registry);
+  PickCoinScriptedAnimation::Register(registry);
+  FirstCoin::Register(registry);
 }
 
 }  // namespace game

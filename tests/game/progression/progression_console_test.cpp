@@ -1,0 +1,44 @@
+#include "game/progression/progression_console.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/console/console.h"
+#include "engine/core/world.h"
+#include "game/progression/ui_button_interactable.h"
+#include "tests/support/quiet_world.h"
+
+namespace game {
+namespace {
+
+TEST(ProgressionConsole, StateListsThePadsShownWithWhatTheyStillOwe) {
+  engine::World world(binwright::testing::QuietWorld());
+  engine::Console console(world);
+  AddProgressionConsole(console);
+  EXPECT_FALSE(console.State().contains("pads")) << "a scene without pads keeps today's keys";
+
+  engine::GameObject& yard = world.scene().CreateObject("Yard");
+  engine::GameObject& build = world.scene().CreateObject("Build", &yard.transform());
+  build.transform().SetPosition({2.5f, 0.0f, -1.25f});
+  build.AddComponent<UI_Button_Interactable>().SetPrice(150, 3);
+  engine::GameObject& upgrade = world.scene().CreateObject("Upgrade");
+  auto& upgradePad = upgrade.AddComponent<UI_Button_Interactable>();
+  upgradePad._objectType = InteractiveObjectType::MachineUpgrade;
+  upgradePad.SetPrice(90, 1);
+  upgradePad._price = 89.5f;
+  upgradePad._isActive = true;
+  engine::GameObject& hidden = world.scene().CreateObject("Hidden");
+  hidden.AddComponent<UI_Button_Interactable>();
+  hidden.SetActive(false);
+
+  EXPECT_EQ(console.State()["pads"].dump(),
+            R"([{"path":"Yard/Build","type":"Machine","id":3,"price":150.0,"x":2.5,"z":-1.25,)"
+            R"("active":false},{"path":"Upgrade","type":"MachineUpgrade","id":1,"price":89.5,)"
+            R"("x":0.0,"z":0.0,"active":true}])");
+  build.SetActive(false);
+  upgrade.SetActive(false);
+  EXPECT_EQ(console.State()["pads"], nlohmann::ordered_json::array())
+      << "every pad hidden: the key stays, empty";
+}
+
+}  // namespace
+}  // namespace game

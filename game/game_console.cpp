@@ -2,6 +2,7 @@
 
 #include "game/core/core_console.h"
 #include "game/player/player_console.h"
+#include "game/production/production_console.h"
 #include "game/recycling/recycling_console.h"
 
 namespace game {
@@ -10,6 +11,7 @@ void AddGameConsole(engine::Console& console) {
   AddCoreConsole(console);
   AddPlayerConsole(console);
   AddRecyclingConsole(console);
+  AddProductionConsole(console);
 }
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "game/core/user_data_ui.h"
 #include "game/core/wallet.h"
 #include "game/monetisation/ads_manager.h"
+#include "game/monetisation/analytic.h"
 #include "game/player/audio_manager.h"
 #include "game/player/camera_script.h"
 #include "game/player/character_animator.h"
@@ -16,12 +17,16 @@
 #include "game/player/compass_controller.h"
 #include "game/player/compass_manager.h"
 #include "game/player/player_bag.h"
+#include "game/production/machine_crafting.h"
+#include "game/production/machine_trigger_id.h"
+#include "game/production/machines_manager.h"
 #include "game/progression/ui_button_interactable.h"
 #include "game/recycling/garbage_item.h"
 #include "game/recycling/garbage_manager.h"
 #include "game/recycling/garbage_vehicle.h"
 #include "game/recycling/recycle_item.h"
 #include "game/recycling/recycle_machine.h"
+#include "game/recycling/recycle_manager.h"
 #include "game/recycling/scripted_animation_player.h"
 #include "game/recycling/warehouse_place.h"
 
@@ -49,7 +54,12 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
   RecycleItem::Register(registry);
   ScriptedAnimationPlayer::Register(registry);
   WarehousePlace::Register(registry);
+  RecycleManager::Register(registry);
+  MachineCrafting::Register(registry);
+  MachineTriggerID::Register(registry);
+  MachinesManager::Register(registry);
   ADSManager::Register(registry);
+  Analytic::Register(registry);
   UI_Button_Interactable::Register(registry);
 }
 

@@ -3,6 +3,7 @@
 #include "game/core/core_console.h"
 #include "game/delivery/delivery_console.h"
 #include "game/player/player_console.h"
+#include "game/production/production_console.h"
 #include "game/progression/progression_console.h"
 #include "game/recycling/recycling_console.h"
 
@@ -12,6 +13,7 @@ void AddGameConsole(engine::Console& console) {
   AddCoreConsole(console);
   AddPlayerConsole(console);
   AddRecyclingConsole(console);
+  AddProductionConsole(console);
   AddProgressionConsole(console);
   AddDeliveryConsole(console);
 }

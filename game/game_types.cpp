@@ -13,6 +13,7 @@
 #include "game/delivery/pick_coin_scripted_animation.h"
 #include "game/delivery/player_interactive.h"
 #include "game/monetisation/ads_manager.h"
+#include "game/monetisation/analytic.h"
 #include "game/player/audio_manager.h"
 #include "game/player/camera_script.h"
 #include "game/player/character_animator.h"
@@ -20,6 +21,9 @@
 #include "game/player/compass_controller.h"
 #include "game/player/compass_manager.h"
 #include "game/player/player_bag.h"
+#include "game/production/machine_crafting.h"
+#include "game/production/machine_trigger_id.h"
+#include "game/production/machines_manager.h"
 #include "game/progression/pay_pad_fill.h"
 #include "game/progression/rate_us_manager.h"
 #include "game/progression/ui_button_in_scene.h"
@@ -32,6 +36,7 @@
 #include "game/recycling/garbage_vehicle.h"
 #include "game/recycling/recycle_item.h"
 #include "game/recycling/recycle_machine.h"
+#include "game/recycling/recycle_manager.h"
 #include "game/recycling/scripted_animation_player.h"
 #include "game/recycling/warehouse_place.h"
 
@@ -59,7 +64,12 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
   RecycleItem::Register(registry);
   ScriptedAnimationPlayer::Register(registry);
   WarehousePlace::Register(registry);
+  RecycleManager::Register(registry);
+  MachineCrafting::Register(registry);
+  MachineTriggerID::Register(registry);
+  MachinesManager::Register(registry);
   ADSManager::Register(registry);
+  Analytic::Register(registry);
   UI_Button_Interactable::Register(registry);
   PayPadFill::Register(registry);
   UIButton_OpenWrapper::Register(registry);

@@ -55,14 +55,15 @@ class IMachine : public engine::Component {
   engine::Ref<engine::GameObject> ReceptionPoint;
 };
 
-/// A crafting machine: it takes every material box of the one id it wants.
+/// A crafting machine: it takes every box of the one id it wants.
 class CraftingReceiver : public engine::Component {
  public:
   /// Takes the box `item`, already out of the carrier's stack: the machine reparents and places
   /// it. Always accepts.
   virtual void AddItemInMachine(engine::Transform& item) = 0;
 
-  /// The material box id (garbage type, 0..4) this machine takes.
+  /// The box id this machine takes: a `ResourceList` value (resource_list.h), a material box
+  /// 0..4 or a product id. An int here so that carriers compare it with box ids directly.
   int NecessaryResource = 0;
 };
 

@@ -7,8 +7,11 @@
 #include "engine/core/world.h"
 #include "engine/scene/rotation.h"
 #include "engine/scene/type_registry.h"
+#include "game/core/components_manager.h"
+#include "game/core/machines_level.h"
 #include "game/recycling/garbage_item.h"
 #include "game/recycling/garbage_vehicle.h"
+#include "game/recycling/recycle_manager.h"
 
 namespace game {
 
@@ -36,9 +39,15 @@ void GarbageManager::Start() {
 }
 
 GarbageManager::ProgressLevels GarbageManager::ReadLevels() const {
-  // The machines level and the recycle manager's level belong to managers this build does not
-  // have yet; until they exist both read 0, which gives Paper loads and no purchase calls.
-  return ProgressLevels{};
+  // A scene without either manager reads 0 for it: Paper loads, and no purchase calls the truck.
+  ProgressLevels levels;
+  if (const MachinesLevel* machines = ComponentsManager::MachinesManager<MachinesLevel>()) {
+    levels.machines = machines->GetLevel();
+  }
+  if (const RecycleManager* recycle = ComponentsManager::RecycleManager()) {
+    levels.recycle = recycle->GetLevel();
+  }
+  return levels;
 }
 
 int GarbageManager::GetGarbageLevel() const {

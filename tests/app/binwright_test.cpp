@@ -190,18 +190,24 @@ TEST(Binwright, TheYardStartsFromAFreshSaveWithTwentyCoinsAtLevelOne) {
   EXPECT_TRUE(stopped["reached"].get<bool>()) << run.out[4];
 }
 
-TEST(Binwright, FromAFreshSaveTheStickAloneTurnsGarbageIntoBoxesOnThePaperPlaceAndIntoTheStack) {
-  ScratchFolder folder;
+/// The `state` answers of the yard played from a fresh save by `script` (in the fixtures).
+std::vector<nlohmann::json> YardStates(const ScratchFolder& folder, const std::string& script) {
   const Process run =
       Binwright(folder, "--headless --fresh --scene " + Quote(BINWRIGHT_YARD) + " --save " +
                             Quote((folder.path() / "save.db").string()) + " --script " +
-                            Quote(BINWRIGHT_FIXTURES "/first_boxes.txt"));
-  ASSERT_EQ(run.exitCode, 0) << run.err;
+                            Quote(std::string(BINWRIGHT_FIXTURES "/") + script));
+  EXPECT_EQ(run.exitCode, 0) << run.err;
   std::vector<nlohmann::json> states;
   for (const std::string& line : run.out) {
-    if (line.starts_with("{")) states.push_back(nlohmann::json::parse(line));
+    if (line.starts_with("{\"time\"")) states.push_back(nlohmann::json::parse(line));
   }
-  ASSERT_EQ(states.size(), 3u) << run.err;
+  return states;
+}
+
+TEST(Binwright, FromAFreshSaveTheStickAloneTurnsGarbageIntoBoxesOnThePaperPlaceAndIntoTheStack) {
+  ScratchFolder folder;
+  const std::vector<nlohmann::json> states = YardStates(folder, "first_boxes.txt");
+  ASSERT_EQ(states.size(), 3u);
 
   // Three pieces of the first load, which is Paper only, fill a fresh stack.
   EXPECT_EQ(states[0]["bag"]["garbage"], nlohmann::json::parse("[0, 0, 0]"));
@@ -217,6 +223,31 @@ TEST(Binwright, FromAFreshSaveTheStickAloneTurnsGarbageIntoBoxesOnThePaperPlaceA
   EXPECT_EQ(states[2]["bag"]["boxes"], nlohmann::json::parse("[0, 0, 0]"));
   EXPECT_TRUE(states[2]["bag"]["garbage"].empty());
   EXPECT_EQ(states[2]["places"]["0"], 0);
+}
+
+TEST(Binwright, FromAFreshSaveStandingOnThePadBuildsMachineZeroWhichTurnsCarriedBoxesIntoProducts) {
+  ScratchFolder folder;
+  const std::vector<nlohmann::json> states = YardStates(folder, "first_machine.txt");
+  ASSERT_EQ(states.size(), 2u);
+
+  // The starting money built machine 0, which raised the level; the stack went into its pile.
+  const nlohmann::json& built = states[0];
+  EXPECT_TRUE(built["machines"][0]["built"].get<bool>());
+  EXPECT_EQ(built["level"], 1);
+  EXPECT_EQ(built["levelText"], "Level 2");
+  EXPECT_LT(built["money"].get<double>(), 20.0);
+  EXPECT_TRUE(built["bag"]["boxes"].empty());
+  EXPECT_EQ(built["places"]["100"], 2) << "the two a new game starts with, no product yet";
+  for (const nlohmann::json& pad : built["pads"]) {
+    EXPECT_NE(pad["path"], "Yard/Production/BuildPad0") << "the build pad is gone";
+  }
+
+  // Every box rode the conveyor and came out as a product beside the starter two.
+  const nlohmann::json& later = states[1];
+  EXPECT_EQ(later["machines"][0]["pile"], 0);
+  EXPECT_EQ(later["machines"][0]["conveyor"], 0);
+  EXPECT_EQ(later["places"]["100"], 5);
+  EXPECT_FALSE(later["machines"][1]["built"].get<bool>());
 }
 
 TEST(Binwright, AfterTheGarbageHandOverTheCompassLeadsToWhereTheMachinePutsBoxesOut) {

@@ -97,19 +97,28 @@ TEST(DesktopRunner, AWindowPlaysItsFramesAndSavesInTheUsersDataFolder) {
   EXPECT_TRUE(std::filesystem::exists(folder.path() / "binwright" / "save.db"));
 }
 
-TEST(DesktopRunner, AScriptPlaysTheSameInTheWindowAsHeadless) {
+TEST(DesktopRunner, ScriptsPlayTheSameInTheWindowAsHeadless) {
   if (!CanDraw()) GTEST_SKIP() << "neither a display nor xvfb-run (package xvfb) is here";
-  ScratchFolder folder;
-  const std::string script = Quote(BINWRIGHT_FIXTURES "/first_boxes.txt");
-  const std::string game = Quote(BINWRIGHT_EXECUTABLE) + " --memory --script " + script;
-  const testing::Process headless = RunProcess(folder, game + " --headless");
-  const testing::Process window =
-      RunProcess(folder, WithDisplay(game + " --frames 1 --screenshot " +
-                                     Quote((folder.path() / "boxes.png").string())));
-  ASSERT_EQ(headless.exitCode, 0) << headless.err;
-  ASSERT_EQ(window.exitCode, 0) << window.err;
-  EXPECT_EQ(window.out, headless.out);
-  EXPECT_THAT(window.out.back(), ::testing::HasSubstr(R"("boxes":[0,0,0])"));
+  struct Row {
+    const char* script;
+    const char* lastAnswerHas;
+  };
+  for (const Row& row : {Row{"first_boxes.txt", R"("boxes":[0,0,0])"},
+                         Row{"first_machine.txt", R"("places":{"0":0,"100":5})"}}) {
+    SCOPED_TRACE(row.script);
+    ScratchFolder folder;
+    const std::string script = Quote(std::string(BINWRIGHT_FIXTURES "/") + row.script);
+    const std::string game = Quote(BINWRIGHT_EXECUTABLE) + " --memory --script " + script;
+    const testing::Process headless = RunProcess(folder, game + " --headless");
+    const testing::Process window =
+        RunProcess(folder, WithDisplay(game + " --frames 1 --screenshot " +
+                                       Quote((folder.path() / "shot.png").string())));
+    ASSERT_EQ(headless.exitCode, 0) << headless.err;
+    ASSERT_EQ(window.exitCode, 0) << window.err;
+    EXPECT_EQ(window.out, headless.out);
+    ASSERT_FALSE(window.out.empty());
+    EXPECT_THAT(window.out.back(), ::testing::HasSubstr(row.lastAnswerHas));
+  }
 }
 
 TEST(DesktopRunner, AScreenshotShowsTheYardTheMoneyAndTheJoystickWhereTheDragEnded) {

@@ -225,6 +225,50 @@ TEST(Binwright, FromAFreshSaveTheStickAloneTurnsGarbageIntoBoxesOnThePaperPlaceA
   EXPECT_EQ(states[2]["places"]["0"], 0);
 }
 
+/// The price still owed on the pad at `path` in a `state` answer; -1 when it is not shown.
+double PadPrice(const nlohmann::json& state, const std::string& path) {
+  for (const nlohmann::json& pad : state["pads"]) {
+    if (pad["path"] == path) return pad["price"].get<double>();
+  }
+  return -1.0;
+}
+
+TEST(Binwright, HalfPaidBuildAndUpgradePadsAskForWhatIsStillOwedAfterARestart) {
+  const std::string kBuildPad = "Yard/Production/BuildPad0";
+  const std::string kUpgradePad = "Yard/Production/Machine0/UpgradePad";
+  ScratchFolder folder;
+  const std::string game = "--headless --scene " + Quote(BINWRIGHT_YARD) + " --save " +
+                           Quote((folder.path() / "save.db").string());
+  const auto play = [&](const std::string& options, const std::string& commands) {
+    const Process run = Binwright(folder, game + options, commands);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    nlohmann::json state;
+    for (const std::string& line : run.out) {
+      if (line.starts_with("{\"time\"")) state = nlohmann::json::parse(line);
+    }
+    return state;
+  };
+  // Part of machine 0's build price of 10 is paid, then the game is closed.
+  const double owed =
+      PadPrice(play(" --fresh", "walkto -2.9 -9.5\nwait 0.4\nstate\nquit\n"), kBuildPad);
+  ASSERT_GT(owed, 1.0);
+  ASSERT_LT(owed, 9.0);
+  const nlohmann::json resumed = play("", "state\n");
+  EXPECT_DOUBLE_EQ(PadPrice(resumed, kBuildPad), std::trunc(owed)) << "the whole units owed";
+  EXPECT_FALSE(resumed["machines"][0]["built"].get<bool>());
+
+  // The build is finished, then part of the first upgrade (10) is paid before closing again.
+  const double upgradeOwed =
+      PadPrice(play("", "walkto -2.9 -9.5\nwait 2\nwalkto -2.7 -11.8\nwait 0.5\nstate\nquit\n"),
+               kUpgradePad);
+  ASSERT_GT(upgradeOwed, 1.0);
+  ASSERT_LT(upgradeOwed, 9.0);
+  const nlohmann::json upgrading = play("", "state\n");
+  EXPECT_TRUE(upgrading["machines"][0]["built"].get<bool>());
+  EXPECT_EQ(upgrading["machines"][0]["level"], 0);
+  EXPECT_DOUBLE_EQ(PadPrice(upgrading, kUpgradePad), std::trunc(upgradeOwed));
+}
+
 TEST(Binwright, FromAFreshSaveStandingOnThePadBuildsMachineZeroWhichTurnsCarriedBoxesIntoProducts) {
   ScratchFolder folder;
   const std::vector<nlohmann::json> states = YardStates(folder, "first_machine.txt");

@@ -19,17 +19,13 @@
 #include "game/monetisation/ads_manager.h"
 #include "game/production/machine_trigger_id.h"
 #include "game/production/missing_references.h"
-#include "game/recycling/garbage_manager.h"
+#include "game/recycling/box_factory.h"
 #include "game/recycling/recycle_item.h"
-#include "game/recycling/recycle_machine.h"
 #include "game/recycling/recycle_manager.h"
 #include "game/recycling/warehouse_place.h"
 
 namespace game {
 namespace {
-
-// A saved pile above this is damage, not a pile: restoring it would stall the start.
-constexpr int kMaxRestoredBoxes = 10000;
 
 glm::vec3 MoveTowards(glm::vec3 from, glm::vec3 to, float maxDistance) {
   const glm::vec3 way = to - from;
@@ -185,45 +181,19 @@ void MachineCrafting::ShowSignUnlessSupplied() {
 
 void MachineCrafting::InitSaveValues() {
   _savedValue = world().prefs().GetInt(SavedKeys::MachinesSavedValues.Of(ID));
-  if (_savedValue < 0 || _savedValue > kMaxRestoredBoxes) {
-    world().log().Warning("MachineCrafting " + std::to_string(ID) + ": saved pile " +
-                          std::to_string(_savedValue) + " is damaged; restoring " +
-                          std::to_string(std::clamp(_savedValue, 0, kMaxRestoredBoxes)));
-  }
   // A machine bought this frame may be handed boxes before it starts; they are saved already,
   // and restoring them again would double them.
-  const int restore = std::clamp(_savedValue, 0, kMaxRestoredBoxes) - PileCount();
+  const int restore =
+      RestorableBoxes(world(), _savedValue, "MachineCrafting " + std::to_string(ID)) - PileCount();
   for (int i = 0; i < restore; ++i) {
     if (!RestoreBox()) return;
   }
 }
 
 bool MachineCrafting::RestoreBox() {
-  const RecycleMachine* machine = ComponentsManager::RecycleMachine();
-  const engine::GameObject* prefab = machine ? machine->boxPrefab.get() : nullptr;
-  if (!prefab) {
-    world().log().Warning("MachineCrafting " + std::to_string(ID) +
-                          ": no box template on the recycle machine; saved pile not restored");
-    return false;
-  }
-  engine::GameObject& box =
-      world().scene().Instantiate(*prefab, glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-  RecycleItem* item = box.GetComponent<RecycleItem>();
-  if (!item) {
-    world().log().Warning("MachineCrafting " + std::to_string(ID) +
-                          ": the box template has no RecycleItem; saved pile not restored");
-    world().scene().Destroy(box);
-    return false;
-  }
-  item->ID = NecessaryResource;
-  if (IsProductId(NecessaryResource)) {
-    item->SetInnerObject(NecessaryResource);
-  } else if (const GarbageManager* garbage = ComponentsManager::GarbageManager()) {
-    if (auto* renderer = box.GetComponentInChildren<engine::MeshRenderer>()) {
-      renderer->material = garbage->GetGarbageTypeMaterial(NecessaryResource);
-    }
-  }
-  AddItemInMachine(box.transform());
+  RecycleItem* box = MakeBox(world(), NecessaryResource, "MachineCrafting " + std::to_string(ID));
+  if (!box) return false;
+  AddItemInMachine(box->transform());
   return true;
 }
 

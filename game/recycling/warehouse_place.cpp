@@ -5,27 +5,16 @@
 
 #include "engine/animation/animator.h"
 #include "engine/core/world.h"
-#include "engine/graphics/mesh_renderer.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/type_registry.h"
-#include "game/core/components_manager.h"
-#include "game/core/resource_list.h"
 #include "game/core/saved_keys.h"
 #include "game/player/player_bag.h"
-#include "game/recycling/garbage_manager.h"
+#include "game/recycling/box_factory.h"
 #include "game/recycling/recycle_item.h"
-#include "game/recycling/recycle_machine.h"
 
 namespace game {
-namespace {
-
-// A saved count above this is damage, not a pile: restoring it would stall the start.
-constexpr int kMaxRestoredBoxes = 10000;
-
-}  // namespace
-
 void WarehousePlace::Register(engine::TypeRegistry& registry) {
   registry.Add<WarehousePlace>("WarehousePlace")
       .Field("id", &WarehousePlace::id)
@@ -51,12 +40,7 @@ void WarehousePlace::Init() {
   }
   engine::PreferenceStore& store = world().prefs();
   _savedValue = store.GetInt(SavedKeys::WarehousePlaceValue.Of(id));
-  if (_savedValue > kMaxRestoredBoxes) {
-    world().log().Warning("WarehousePlace " + std::to_string(id) + ": saved count " +
-                          std::to_string(_savedValue) + " is damaged; restoring " +
-                          std::to_string(kMaxRestoredBoxes));
-  }
-  const int restore = std::min(_savedValue, kMaxRestoredBoxes);
+  const int restore = RestorableBoxes(world(), _savedValue, "WarehousePlace " + std::to_string(id));
   for (int i = 0; i < restore; ++i) AddItem(id);
   // A new game opens with two products on the first machine's place to deliver. Adding them
   // writes the key, so this happens once per saved game.
@@ -66,34 +50,13 @@ void WarehousePlace::Init() {
 }
 
 void WarehousePlace::AddItem(int boxId) {
-  const RecycleMachine* machine = ComponentsManager::RecycleMachine();
-  const engine::GameObject* prefab = machine ? machine->boxPrefab.get() : nullptr;
-  if (!prefab) {
-    world().log().Warning("WarehousePlace " + std::to_string(id) +
-                          ": no box template on the recycle machine; box not added");
-    return;
-  }
-  engine::GameObject& box =
-      world().scene().Instantiate(*prefab, glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
-  RecycleItem* item = box.GetComponent<RecycleItem>();
-  if (!item) {
-    world().log().Warning("WarehousePlace " + std::to_string(id) +
-                          ": the box template has no RecycleItem; box not added");
-    world().scene().Destroy(box);
-    return;
-  }
-  _clone = &box;
+  RecycleItem* item = MakeBox(world(), boxId, "WarehousePlace " + std::to_string(id));
+  if (!item) return;
+  _clone = &item->gameObject();
   _recycleItems.emplace_back(item);
-  item->ID = boxId;
-  item->SetInnerObject(boxId);
   const engine::GameObject* anchor = resourceWarehousePoints.get();
   const glm::vec3 origin = anchor ? anchor->transform().position() : transform().position();
-  box.transform().SetPosition(origin + _warehouse.Offset());
-  if (IsMaterialId(boxId)) {
-    const GarbageManager* garbage = ComponentsManager::GarbageManager();
-    engine::MeshRenderer* renderer = box.GetComponentInChildren<engine::MeshRenderer>();
-    if (garbage && renderer) renderer->material = garbage->GetGarbageTypeMaterial(boxId);
-  }
+  item->transform().SetPosition(origin + _warehouse.Offset());
   AddItemGrid();
   RearmTrigger();
 }

@@ -18,7 +18,7 @@ void UpgradeManager::CloseWindow() { SetOpen(false); }
 
 void UpgradeManager::SetOpen(bool open) {
   _isOpen = open;
-  if (engine::Animator* window = windowWrapper.get()) window->SetBool(Show, open);
+  if (engine::Animator* window = windowWrapper.get()) window->SetBool(kShow, open);
 }
 
 }  // namespace game

@@ -15,7 +15,7 @@ namespace game {
 class WorldMapUI : public engine::Component {
  public:
   /// The panel animator's bool parameter.
-  static constexpr const char* Show = "show";
+  static constexpr const char* kShow = "show";
 
   static void Register(engine::TypeRegistry& registry);
 

@@ -12,6 +12,7 @@
 #include "game/delivery/first_coin.h"
 #include "game/delivery/pick_coin_scripted_animation.h"
 #include "game/delivery/player_interactive.h"
+#include "game/delivery/vehicle_warehouse.h"
 #include "game/monetisation/ads_manager.h"
 #include "game/monetisation/analytic.h"
 #include "game/player/audio_manager.h"
@@ -81,6 +82,7 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
   CoinReward::Register(registry);
   PickCoinScriptedAnimation::Register(registry);
   FirstCoin::Register(registry);
+  VehicleWarehouse::Register(registry);
 }
 
 }  // namespace game

@@ -1,10 +1,15 @@
 #include "game/delivery/delivery_console.h"
 
+#include <map>
+#include <string>
+
 #include "engine/console/console.h"
 #include "engine/core/world.h"
+#include "game/core/resource_list.h"
 #include "game/core/tags.h"
 #include "game/delivery/coin_reward.h"
 #include "game/delivery/player_interactive.h"
+#include "game/delivery/vehicle_warehouse.h"
 
 namespace game {
 namespace {
@@ -15,6 +20,29 @@ nlohmann::ordered_json CoinState(const engine::GameObject& object, const CoinRew
           {"value", reward.RewardValue},
           {"x", engine::ShortestDecimal(at.x)},
           {"z", engine::ShortestDecimal(at.z)}};
+}
+
+// "loadingStack": product id -> pieces waiting, summed over the loading stacks; only products
+// with pieces are listed.
+void AddLoadingStackState(engine::Console& console) {
+  engine::World& world = console.world();
+  console.AddStateProvider([&world](nlohmann::ordered_json& state) {
+    bool found = false;
+    std::map<int, int> pieces;
+    world.scene().ForEachObject([&](const engine::GameObject& object) {
+      if (!object.activeInHierarchy()) return;
+      const auto* stack = object.GetComponent<VehicleWarehouse>();
+      if (!stack || !stack->enabled()) return;
+      found = true;
+      for (int slot = 0; slot < static_cast<int>(stack->_WarehouseItems.size()); ++slot) {
+        if (const int amount = stack->Amount(slot)) pieces[ProductIdOf(slot)] += amount;
+      }
+    });
+    if (!found) return;
+    nlohmann::ordered_json byProduct = nlohmann::ordered_json::object();
+    for (const auto& [productId, amount] : pieces) byProduct[std::to_string(productId)] = amount;
+    state["loadingStack"] = std::move(byProduct);
+  });
 }
 
 }  // namespace
@@ -32,6 +60,7 @@ void AddDeliveryConsole(engine::Console& console) {
     });
     state["coins"] = std::move(coins);
   });
+  AddLoadingStackState(console);
 }
 
 }  // namespace game

@@ -6,10 +6,12 @@ class Console;
 
 namespace game {
 
-/// Adds the coin bundles to the console's `state`: "coins", one entry per bundle lying to be
+/// Adds the delivery state to the console's `state`: "coins", one entry per bundle lying to be
 /// picked, in scene order, with its `path`, `value` (coins before the income boost and the
 /// rate-us bonus), `x` and `z`. Only scenes whose player can pick bundles (a PlayerInteractive
 /// on the object tagged Player) get the key; with nothing lying it is empty.
+/// Then "loadingStack": product id -> pieces waiting on the loading stacks, listing only
+/// products with pieces; only scenes with an active loading stack get the key.
 void AddDeliveryConsole(engine::Console& console);
 
 }  // namespace game

@@ -8,11 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/console/console.h"
 #include "engine/graphics/mesh_renderer.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/rotation.h"
 #include "game/core/products_database.h"
 #include "game/core/saved_keys.h"
+#include "game/delivery/delivery_console.h"
 #include "game/recycling/box_factory.h"
 #include "tests/game/recycling/recycling_fixture.h"
 
@@ -428,6 +430,17 @@ TEST_F(VehicleWarehouseTest, ATaggedVolumeWithoutAVehicleLoadsNothingAndIsLogged
     if (line.text.find("Stray") != std::string::npos) ++lines;
   }
   EXPECT_EQ(lines, 1u);
+}
+
+TEST_F(VehicleWarehouseTest, TheConsoleStateCountsThePiecesWaitingByProduct) {
+  Load();
+  engine::Console console(world);
+  AddDeliveryConsole(console);
+  EXPECT_EQ(console.State()["loadingStack"].dump(), "{}");
+  PutAll({300, 100, 300});
+  EXPECT_EQ(console.State()["loadingStack"].dump(), R"({"100":1,"300":2})");
+  stack->gameObject().SetActive(false);
+  EXPECT_FALSE(console.State().contains("loadingStack")) << "a hidden stack is no stack";
 }
 
 }  // namespace

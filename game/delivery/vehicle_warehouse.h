@@ -47,7 +47,7 @@ class VehicleWarehouse : public LoadingStackReceiver {
   /// Where piece `level` (0 at the bottom) of stack `stack` stands, local to `positionPoints`.
   static glm::vec3 SlotPosition(int stack, int level);
 
-  /// Part of the saved counts' keys.
+  /// Names this stack in the keys of its saved counts.
   int ID = 0;
   /// One list per product slot (`ProductSlotOf`); at least one per product.
   std::vector<WarehouseItems> _WarehouseItems;

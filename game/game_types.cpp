@@ -13,6 +13,7 @@
 #include "game/delivery/pick_coin_scripted_animation.h"
 #include "game/delivery/player_interactive.h"
 #include "game/monetisation/ads_manager.h"
+#include "game/monetisation/ads_view.h"
 #include "game/monetisation/analytic.h"
 #include "game/player/audio_manager.h"
 #include "game/player/camera_script.h"
@@ -81,6 +82,7 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
   CoinReward::Register(registry);
   PickCoinScriptedAnimation::Register(registry);
   FirstCoin::Register(registry);
+  ADSView::Register(registry);
 }
 
 }  // namespace game

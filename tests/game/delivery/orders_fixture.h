@@ -58,15 +58,14 @@ struct YardSetup {
 };
 
 /// The delivery bays of a yard: the catalogue (product 100 at 5 coins, 200 at 10) and the recycle
-/// machine's box template, nine crafting
-/// machines with their product triggers, the machines manager (level from the save), the sorting
-/// stand-in, analytics, the gate, the order generator with its icons "icon0" .. "icon8", its
-/// order list and entry template, and the vehicle manager with its coin bundle template and its
-/// places. Each place is Place<k> with an animator (bool "in"), Locked (its pad, Pad), Car (the
-/// body: looks LookA and LookB, the trigger volume Trigger tagged VehicleTask, the load point
-/// Load), Coins at (2 k, 0, 3), and its sign Sign/Icon and Sign/Label. The vehicles come before
-/// the order generator in the scene, so nothing but their start order puts it first. A player
-/// body stands far off; the wallet holds 10000.
+/// machine's box template, nine crafting machines with their product triggers, the machines
+/// manager (level from the save), the sorting stand-in, analytics, the gate, the order generator
+/// with its icons "icon0" .. "icon8", its order list and entry template, and the vehicle manager
+/// with its coin bundle template and its places. Each place is Place<k> with an animator (bool
+/// "in"), Locked (its pad, Pad), Car (the body: looks LookA and LookB, the trigger volume Trigger
+/// tagged VehicleTask, the load point Load), Coins at (2 k, 0, 3), and its sign Sign/Icon and
+/// Sign/Label. The vehicles come before the order generator in the scene, so nothing but their
+/// start order puts it first. A player body stands far off; the wallet holds 10000.
 struct OrdersYard {
   static constexpr int kPlacePrice = 600;
   static constexpr int kMachines = 9;

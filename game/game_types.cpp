@@ -12,8 +12,15 @@
 #include "game/delivery/first_coin.h"
 #include "game/delivery/pick_coin_scripted_animation.h"
 #include "game/delivery/player_interactive.h"
+#include "game/delivery/quest_manager.h"
+#include "game/delivery/ui_button_vehicle.h"
+#include "game/delivery/ui_task_item.h"
+#include "game/delivery/vehicle_manager.h"
+#include "game/delivery/vehicle_task.h"
+#include "game/delivery/vehicle_trigger.h"
 #include "game/delivery/vehicle_warehouse.h"
 #include "game/monetisation/ads_manager.h"
+#include "game/monetisation/ads_view.h"
 #include "game/monetisation/analytic.h"
 #include "game/player/audio_manager.h"
 #include "game/player/camera_script.h"
@@ -82,6 +89,13 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
   CoinReward::Register(registry);
   PickCoinScriptedAnimation::Register(registry);
   FirstCoin::Register(registry);
+  QuestManager::Register(registry);
+  UITaskItem::Register(registry);
+  VehicleTask::Register(registry);
+  VehicleTrigger::Register(registry);
+  VehicleManager::Register(registry);
+  UI_Button_Vehicle::Register(registry);
+  ADSView::Register(registry);
   VehicleWarehouse::Register(registry);
 }
 

@@ -5,10 +5,14 @@
 
 #include "engine/console/console.h"
 #include "engine/core/world.h"
+#include "game/core/components_manager.h"
 #include "game/core/resource_list.h"
 #include "game/core/tags.h"
 #include "game/delivery/coin_reward.h"
 #include "game/delivery/player_interactive.h"
+#include "game/delivery/quest_manager.h"
+#include "game/delivery/vehicle_manager.h"
+#include "game/delivery/vehicle_task.h"
 #include "game/delivery/vehicle_warehouse.h"
 
 namespace game {
@@ -20,6 +24,44 @@ nlohmann::ordered_json CoinState(const engine::GameObject& object, const CoinRew
           {"value", reward.RewardValue},
           {"x", engine::ShortestDecimal(at.x)},
           {"z", engine::ShortestDecimal(at.z)}};
+}
+
+const char* StateName(VehicleTask::State state) {
+  switch (state) {
+    case VehicleTask::State::Locked:
+      return "Locked";
+    case VehicleTask::State::OpenWithoutOrder:
+      return "OpenWithoutOrder";
+    case VehicleTask::State::Ordering:
+      return "Ordering";
+    case VehicleTask::State::Finishing:
+      return "Finishing";
+  }
+  return "";
+}
+
+nlohmann::ordered_json VehicleState(const VehicleTask& vehicle) {
+  const VehicleTask::State state = vehicle.GetState();
+  return {{"id", vehicle.ID},
+          {"open", state != VehicleTask::State::Locked},
+          {"state", StateName(state)},
+          {"product", vehicle.ProductID},
+          {"remaining", vehicle.RemainingValue()},
+          {"total", vehicle.ProductValue},
+          {"reward", vehicle._rewardCoins}};
+}
+
+void AddVehiclesState(nlohmann::ordered_json& state) {
+  if (const VehicleManager* manager = ComponentsManager::VehicleManager()) {
+    nlohmann::ordered_json vehicles = nlohmann::ordered_json::array();
+    for (const engine::Ref<VehicleTask>& vehicle : manager->vehicles) {
+      if (vehicle) vehicles.push_back(VehicleState(*vehicle));
+    }
+    state["vehicles"] = std::move(vehicles);
+  }
+  if (const QuestManager* quest = ComponentsManager::QuestManager()) {
+    state["orderCounter"] = quest->_indexValue;
+  }
 }
 
 // "loadingStack": product id -> pieces waiting, summed over the loading stacks; only products
@@ -60,6 +102,7 @@ void AddDeliveryConsole(engine::Console& console) {
     });
     state["coins"] = std::move(coins);
   });
+  console.AddStateProvider(AddVehiclesState);
   AddLoadingStackState(console);
 }
 

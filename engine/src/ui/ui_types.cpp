@@ -6,6 +6,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text_label.h"
+#include "engine/ui/vertical_layout.h"
 
 namespace engine {
 
@@ -16,6 +17,7 @@ void RegisterUiTypes(TypeRegistry& registry) {
   Slider::Register(registry);
   TextLabel::Register(registry);
   Button::Register(registry);
+  VerticalLayout::Register(registry);
 }
 
 }  // namespace engine

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <optional>
+#include <string_view>
 
 namespace render {
 
@@ -67,20 +69,39 @@ class Pie {
   std::array<float, 4> corners_;  // angles of the corners, clockwise from 12 o'clock
 };
 
+/// What an image's sprite name asks for: its mask, and its colour with the name's tint.
+struct SpriteLook {
+  Mask2D mask;
+  engine::Color color;
+};
+
+SpriteLook LookOf(const engine::Image& image) {
+  const std::string_view sprite = image.sprite;
+  const std::size_t hash = sprite.find('#');
+  SpriteLook look{sprite.substr(0, hash) == "circle" ? Mask2D::kCircle : Mask2D::kWhite,
+                  image.color};
+  if (hash == std::string_view::npos) return look;
+  if (const std::optional<engine::Color> tint = engine::ParseHexColor(sprite.substr(hash + 1))) {
+    look.color = {look.color.r * tint->r, look.color.g * tint->g, look.color.b * tint->b,
+                  look.color.a * tint->a};
+  }
+  return look;
+}
+
 }  // namespace
 
 void AddImageShape(DrawList2D& list, glm::vec2 min, glm::vec2 max, const engine::Image& image) {
   if (!(max.x > min.x) || !(max.y > min.y)) return;
-  const Mask2D mask = image.sprite == "circle" ? Mask2D::kCircle : Mask2D::kWhite;
+  const SpriteLook look = LookOf(image);
   const float amount = image.fillAmount();
   if (amount <= 0.0f) return;
   if (image.fillMethod == engine::FillMethod::kNone || amount >= 1.0f) {
-    list.AddRect(min, max, image.color, mask);
+    list.AddRect(min, max, look.color, look.mask);
   } else if (image.fillMethod == engine::FillMethod::kHorizontal) {
-    list.AddRect(min, {min.x + (max.x - min.x) * amount, max.y}, image.color, mask, {0.0f, 0.0f},
-                 {amount, 1.0f});
+    list.AddRect(min, {min.x + (max.x - min.x) * amount, max.y}, look.color, look.mask,
+                 {0.0f, 0.0f}, {amount, 1.0f});
   } else {
-    Pie(min, max, ToBytes(image.color)).Add(list, amount, mask);
+    Pie(min, max, ToBytes(look.color)).Add(list, amount, look.mask);
   }
 }
 

@@ -113,6 +113,26 @@ TEST_F(UiShapes, SpritesOtherThanCircleAndFillsOfNoneDrawTheWholeRectangle) {
   EXPECT_FLOAT_EQ(Area(list), 400 * 200);
 }
 
+TEST_F(UiShapes, ASpriteNameMayCarryATintThatMultipliesTheColour) {
+  struct Row {
+    const char* sprite;
+    Mask2D mask;
+    glm::u8vec4 color;
+  };
+  image.color = {1.0f, 1.0f, 1.0f, 0.5f};
+  for (const Row& row : {Row{"circle#ff8000", Mask2D::kCircle, {255, 128, 0, 128}},
+                         Row{"#0000ff", Mask2D::kWhite, {0, 0, 255, 128}},
+                         Row{"circle#nonsense", Mask2D::kCircle, {255, 255, 255, 128}}}) {
+    SCOPED_TRACE(row.sprite);
+    list.Clear();
+    image.sprite = row.sprite;
+    AddImageShape(list, min, max, image);
+    ASSERT_EQ(list.commands().size(), 1u);
+    EXPECT_EQ(list.commands()[0].mask, row.mask);
+    EXPECT_EQ(list.vertices()[0].color, row.color);
+  }
+}
+
 TEST_F(UiShapes, ASliderDrawsItsBarThenTheFilledPartInTheirColours) {
   auto& slider = scene.world.scene().CreateObject("Capacity").AddComponent<engine::Slider>();
   slider.SetRange(0, 40);

@@ -39,7 +39,8 @@ class Image : public Component {
   float fillAmount() const;
   void SetFillAmount(float amount);
 
-  /// The sprite's name; empty draws a plain rectangle of `color`.
+  /// The sprite's name; empty draws a plain rectangle of `color`. A name may end in a tint that
+  /// multiplies `color`, "circle#d49a3c", so that one list of names can give each entry its look.
   std::string sprite;
   Color color;
   FillMethod fillMethod = FillMethod::kNone;

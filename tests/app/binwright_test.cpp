@@ -259,7 +259,7 @@ TEST(Binwright, HalfPaidBuildAndUpgradePadsAskForWhatIsStillOwedAfterARestart) {
 
   // The build is finished, then part of the first upgrade (10) is paid before closing again.
   const double upgradeOwed =
-      PadPrice(play("", "walkto -2.9 -9.5\nwait 2\nwalkto -2.7 -11.8\nwait 0.5\nstate\nquit\n"),
+      PadPrice(play("", "walkto -2.9 -9.5\nwait 2\nwalkto -4.5 -11.1\nwait 0.5\nstate\nquit\n"),
                kUpgradePad);
   ASSERT_GT(upgradeOwed, 1.0);
   ASSERT_LT(upgradeOwed, 9.0);
@@ -330,6 +330,32 @@ TEST(Binwright, AfterTheGarbageHandOverTheCompassLeadsToWhereTheMachinePutsBoxes
   const double along = (ax - cx) * (px - cx) + (az - cz) * (pz - cz);
   const double lengths = std::hypot(ax - cx, az - cz) * std::hypot(px - cx, pz - cz);
   EXPECT_GT(along / lengths, 0.999) << run.out[11] << "\n" << run.out[12];
+}
+
+TEST(Binwright, FromAFreshSaveTheFirstLoopRunsFromGarbageToTheCoinsOfTheFirstOrder) {
+  ScratchFolder folder;
+  const std::vector<nlohmann::json> states = YardStates(folder, "first_loop.txt");
+  ASSERT_EQ(states.size(), 3u);
+
+  // Products from place 100 in the stack, and vehicle 0 waiting for its first, one-piece order.
+  const nlohmann::json& carrying = states[0];
+  EXPECT_EQ(carrying["bag"]["boxes"], nlohmann::json::parse("[100, 100, 100]"));
+  const nlohmann::json& order = carrying["vehicles"][0];
+  EXPECT_EQ(order["state"], "Ordering");
+  EXPECT_EQ(order["product"], 100);
+  EXPECT_EQ(order["total"], 1);
+
+  // One product loaded; the vehicle is finishing and has left its coins.
+  const nlohmann::json& delivered = states[1];
+  EXPECT_EQ(delivered["bag"]["boxes"].size(), 2u);
+  EXPECT_EQ(delivered["vehicles"][0]["state"], "Finishing");
+  EXPECT_EQ(delivered["coins"].back()["value"], order["reward"]);
+
+  // Picking them up credits the order's reward.
+  const nlohmann::json& paid = states[2];
+  EXPECT_DOUBLE_EQ(paid["money"].get<double>(),
+                   carrying["money"].get<double>() + order["reward"].get<double>());
+  EXPECT_DOUBLE_EQ(paid["lifetime"].get<double>(), order["reward"].get<double>());
 }
 
 }  // namespace

@@ -104,7 +104,8 @@ TEST(DesktopRunner, ScriptsPlayTheSameInTheWindowAsHeadless) {
     const char* lastAnswerHas;
   };
   for (const Row& row : {Row{"first_boxes.txt", R"("boxes":[0,0,0])"},
-                         Row{"first_machine.txt", R"("places":{"0":0,"100":5})"}}) {
+                         Row{"first_machine.txt", R"("places":{"0":0,"100":5})"},
+                         Row{"first_loop.txt", R"("lifetime":5.0)"}}) {
     SCOPED_TRACE(row.script);
     ScratchFolder folder;
     const std::string script = Quote(std::string(BINWRIGHT_FIXTURES "/") + row.script);

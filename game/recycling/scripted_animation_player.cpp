@@ -28,14 +28,20 @@ void ScriptedAnimationPlayer::Play(std::unique_ptr<IScriptedAnimation> scriptedA
   _t = length;
   _animationLength = length;
   _scriptedAnimation->AnimateFrame(0.0f);
+  ResumeUpdate();
 }
 
 void ScriptedAnimationPlayer::Update() {
-  if (!(_t > 0.0f)) return;
+  // Idle, like most boxes most of the time: off the frame's pass until the next Play.
+  if (!(_t > 0.0f)) {
+    PauseUpdate();
+    return;
+  }
   _t = std::max(_t - world().time().deltaTime(), 0.0f);
   // Clamped to 0 above, so the last frame is always drawn at exactly t = 1.
   _scriptedAnimation->AnimateFrame(1.0f - _t / _animationLength);
   if (_t > 0.0f) return;
+  PauseUpdate();
   if (_destroyOnEnd) world().scene().Destroy(gameObject());
   if (_disableOnEnd) SetEnabled(false);
 }

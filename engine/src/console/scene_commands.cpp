@@ -175,6 +175,20 @@ void AddSceneCommands(Console& console) {
                      return Console::Dump(list);
                    });
 
+  console.Register("work", {},
+                   "the work done since the start, to tell what grows with time or crowds: "
+                   "frames, components the per-frame passes visited, colliders the broadphase "
+                   "looked at, character controller sub-steps, world matrices computed",
+                   [&world](const Console::Arguments&) {
+                     nlohmann::ordered_json work;
+                     work["frames"] = world.time().frameCount();
+                     work["componentsVisited"] = world.scene().componentsVisited();
+                     work["collidersVisited"] = world.physics().collidersVisited();
+                     work["controllerSubSteps"] = world.physics().controllerSubSteps();
+                     work["worldMatricesComputed"] = world.scene().worldMatricesComputed();
+                     return Console::Dump(work);
+                   });
+
   console.AddStateProvider([&world](nlohmann::ordered_json& state) {
     std::map<std::string, int> tags;
     for (GameObject* object : world.scene().objects()) {

@@ -105,6 +105,28 @@ bool PushFrom(const Capsule& c, const ColliderShape& other, glm::vec3 fallback, 
   return other.isBox() ? PushFromBox(c, other, out) : PushFromRound(c, other, fallback, out);
 }
 
+/// Shortens a downward `delta` so that a foot at height `foot` stops at a floor at height
+/// `floor` below it; true when the floor stopped it.
+bool ClampFall(glm::vec3& delta, float foot, float floor) {
+  const float drop = floor - foot;  // how far down the floor is: 0 or less
+  if (drop > kContactSlop || delta.y >= drop) return false;
+  delta.y = std::min(drop, 0.0f);
+  return true;
+}
+
+/// Whether a capsule's axis stays over the top face of `box` from `center` to `center + delta`,
+/// so that the top, and nothing else of the box, can stop its fall.
+bool StaysOverTop(const ColliderShape& box, glm::vec3 center, glm::vec3 delta) {
+  const glm::vec2 ax = BoxAxisX(box.yaw);
+  const glm::vec2 az = BoxAxisZ(box.yaw);
+  auto over = [&](glm::vec3 point) {
+    const glm::vec2 offset(point.x - box.center.x, point.z - box.center.z);
+    return std::abs(glm::dot(offset, ax)) <= box.halfSize.x &&
+           std::abs(glm::dot(offset, az)) <= box.halfSize.z;
+  };
+  return over(center) && over(center + delta);
+}
+
 CollisionFlags FlagOf(glm::vec3 normal) {
   if (normal.y > kFloorNormalY) return kCollisionBelow;
   if (normal.y < -kFloorNormalY) return kCollisionAbove;
@@ -151,6 +173,13 @@ CollisionFlags CharacterController::Move(glm::vec3 delta) {
   Capsule capsule{start.center, start.radius, start.halfSegment};
   const float skin = skinWidth_;
 
+  // A fall stops at the floor, so its part below the floor is dropped before the move is
+  // sub-stepped: a character standing still for an hour, its fall speed growing all the while,
+  // moves as cheaply as one that has just landed.
+  const float foot = start.center.y - start.halfSegment - start.radius;
+  bool landed = false;
+  if (ground) landed = ClampFall(delta, foot, *ground);
+
   // Everything the capsule could touch on its way, and a little more for the push-outs.
   Bounds area = start.bounds();
   ColliderShape end = start;
@@ -161,6 +190,12 @@ CollisionFlags CharacterController::Move(glm::vec3 delta) {
   area.max += margin;
   std::vector<ColliderShape> obstacles;
   physics.FindObstacles(area, *this, obstacles);
+
+  for (const ColliderShape& obstacle : obstacles) {
+    if (obstacle.isBox() && StaysOverTop(obstacle, start.center, delta)) {
+      landed |= ClampFall(delta, foot, obstacle.center.y + obstacle.halfSize.y);
+    }
+  }
 
   // Two shapes sharing a centre give no direction to leave by: go back the way it came.
   const glm::vec2 flatDelta(delta.x, delta.z);
@@ -194,7 +229,8 @@ CollisionFlags CharacterController::Move(glm::vec3 delta) {
   const float reach = std::max(capsule.radius * 0.5f, 0.01f);
   const int steps = std::clamp(static_cast<int>(std::ceil(glm::length(delta) / reach)), 1, 64);
   const glm::vec3 step = delta / static_cast<float>(steps);
-  std::uint8_t touched = kCollisionNone;
+  physics.controllerSubSteps_ += static_cast<std::uint64_t>(steps);
+  std::uint8_t touched = landed ? kCollisionBelow : kCollisionNone;
   for (int i = 0; i < steps; ++i) {
     capsule.center += step;
     touched |= resolve(capsule);

@@ -14,16 +14,23 @@ namespace engine {
 
 namespace {
 
-// Grid cells are this many world units on a side: about the size of a character or a pad, so a
-// moving collider looks at a handful of cells.
+// Grid cells are cubes this many world units on a side: about the size of a character or a pad,
+// so a moving collider looks at a handful of cells. They are stacked in height too, so that a
+// tall pile of boxes is many cells and a character beside its foot sees only the foot.
 constexpr float kCellSize = 2.0f;
 // A collider covering more cells than this (a floor, a huge trigger) is kept in a short list
 // that every moving collider checks, instead of in hundreds of cells.
 constexpr long kMaxCellsPerCollider = 256;
+// Cell coordinates are packed into a key 21 bits each; a collider beyond them counts as
+// oversized.
+constexpr int kCellBits = 21;
+constexpr double kCellLimit = 1 << (kCellBits - 1);
 
-std::uint64_t CellKey(int x, int z) {
-  return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32) |
-         static_cast<std::uint32_t>(z);
+std::uint64_t CellKey(int x, int y, int z) {
+  constexpr std::uint64_t kMask = (std::uint64_t{1} << kCellBits) - 1;
+  return ((static_cast<std::uint64_t>(x) & kMask) << (2 * kCellBits)) |
+         ((static_cast<std::uint64_t>(y) & kMask) << kCellBits) |
+         (static_cast<std::uint64_t>(z) & kMask);
 }
 
 bool Finite(const ColliderShape& shape) {
@@ -32,29 +39,38 @@ bool Finite(const ColliderShape& shape) {
 }
 
 struct CellRange {
-  int x0 = 0, z0 = 0, x1 = -1, z1 = -1;
+  glm::ivec3 min{0};
+  glm::ivec3 max{-1};
   bool oversized = false;
   bool operator==(const CellRange&) const = default;
 };
 
 CellRange CellsOf(const Bounds& bounds) {
-  const double x0 = std::floor(bounds.min.x / kCellSize);
-  const double z0 = std::floor(bounds.min.z / kCellSize);
-  const double x1 = std::floor(bounds.max.x / kCellSize);
-  const double z1 = std::floor(bounds.max.z / kCellSize);
   CellRange range;
-  constexpr double kLimit = 1 << 28;
-  if (!(std::abs(x0) < kLimit && std::abs(z0) < kLimit && std::abs(x1) < kLimit &&
-        std::abs(z1) < kLimit) ||
-      (x1 - x0 + 1) * (z1 - z0 + 1) > kMaxCellsPerCollider) {
-    range.oversized = true;
-    return range;
+  double cells = 1.0;
+  for (int axis = 0; axis < 3; ++axis) {
+    const double low = std::floor(bounds.min[axis] / kCellSize);
+    const double high = std::floor(bounds.max[axis] / kCellSize);
+    if (!(std::abs(low) < kCellLimit && std::abs(high) < kCellLimit)) {
+      range.oversized = true;
+      return range;
+    }
+    cells *= high - low + 1;
+    range.min[axis] = static_cast<int>(low);
+    range.max[axis] = static_cast<int>(high);
   }
-  range.x0 = static_cast<int>(x0);
-  range.z0 = static_cast<int>(z0);
-  range.x1 = static_cast<int>(x1);
-  range.z1 = static_cast<int>(z1);
+  range.oversized = cells > kMaxCellsPerCollider;
   return range;
+}
+
+/// Calls `visit(key)` for every cell of `range`.
+template <class Visit>
+void ForEachCell(const CellRange& range, Visit&& visit) {
+  for (int x = range.min.x; x <= range.max.x; ++x) {
+    for (int y = range.min.y; y <= range.max.y; ++y) {
+      for (int z = range.min.z; z <= range.max.z; ++z) visit(CellKey(x, y, z));
+    }
+  }
 }
 
 }  // namespace
@@ -116,6 +132,7 @@ struct PhysicsWorld::Impl {
   std::uint64_t nextPairSerial = 0;
   std::uint64_t nextPoseStamp = 0;
   std::uint32_t visitStamp = 0;
+  std::uint64_t visited = 0;
   std::size_t live = 0;
   std::size_t pairCount = 0;
   bool draining = false;
@@ -130,13 +147,11 @@ struct PhysicsWorld::Impl {
       return;
     }
     p.lists.clear();
-    for (int x = p.cells.x0; x <= p.cells.x1; ++x) {
-      for (int z = p.cells.z0; z <= p.cells.z1; ++z) {
-        std::vector<int>& list = cells[CellKey(x, z)];
-        list.push_back(slot);
-        p.lists.push_back(&list);
-      }
-    }
+    ForEachCell(p.cells, [&](std::uint64_t key) {
+      std::vector<int>& list = cells[key];
+      list.push_back(slot);
+      p.lists.push_back(&list);
+    });
   }
 
   void Erase(int slot) {
@@ -176,6 +191,7 @@ struct PhysicsWorld::Impl {
     }
     const std::uint32_t stamp = NextVisit();
     auto once = [&](int other) {
+      ++visited;
       Hot& q = hot[other];
       if (q.visit == stamp) return;
       q.visit = stamp;
@@ -192,6 +208,7 @@ struct PhysicsWorld::Impl {
   void ForEachNear(const Bounds& area, Visit&& visit) {
     const std::uint32_t stamp = NextVisit();
     auto once = [&](int slot) {
+      ++visited;
       Hot& q = hot[slot];
       if (q.visit == stamp) return;
       q.visit = stamp;
@@ -205,13 +222,11 @@ struct PhysicsWorld::Impl {
       }
       return;
     }
-    for (int x = range.x0; x <= range.x1; ++x) {
-      for (int z = range.z0; z <= range.z1; ++z) {
-        auto it = cells.find(CellKey(x, z));
-        if (it == cells.end()) continue;
-        for (int slot : it->second) once(slot);
-      }
-    }
+    ForEachCell(range, [&](std::uint64_t key) {
+      auto it = cells.find(key);
+      if (it == cells.end()) return;
+      for (int slot : it->second) once(slot);
+    });
   }
 
   void Mark(int slot) {
@@ -556,5 +571,7 @@ std::uint64_t PhysicsWorld::PoseStamp(const Collider& collider) const {
 std::size_t PhysicsWorld::colliderCount() const { return impl_->live; }
 
 std::size_t PhysicsWorld::pairCount() const { return impl_->pairCount; }
+
+std::uint64_t PhysicsWorld::collidersVisited() const { return impl_->visited; }
 
 }  // namespace engine

@@ -35,6 +35,12 @@ void Component::SetEnabled(bool enabled) {
   }
 }
 
+void Component::ResumeUpdate() {
+  wantsUpdate_ = true;
+  // Before its Start it is not in the pass yet; Start puts it there.
+  if (started_ && !inUpdateList_ && !gone_) owner_->scene().Rejoin(*this);
+}
+
 void Component::StartRoutine(Routine routine) {
   world().routines().Start(std::move(routine), *this);
 }

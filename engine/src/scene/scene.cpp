@@ -206,12 +206,23 @@ bool Scene::RunsBefore(const Component* a, const Component* b) {
                                                   : a->sequence_ < b->sequence_;
 }
 
-void Scene::InsertInOrder(std::vector<Component*>& list, Component* component) {
+std::size_t Scene::InsertInOrder(std::vector<Component*>& list, Component* component) {
   if (list.empty() || RunsBefore(list.back(), component)) {
     list.push_back(component);  // the common case: the newest component, default priority
-    return;
+    return list.size() - 1;
   }
-  list.insert(std::upper_bound(list.begin(), list.end(), component, RunsBefore), component);
+  const auto at = std::upper_bound(list.begin(), list.end(), component, RunsBefore);
+  return static_cast<std::size_t>(list.insert(at, component) - list.begin());
+}
+
+void Scene::Rejoin(Component& component) {
+  const std::size_t at = InsertInOrder(updateList_, &component);
+  component.inUpdateList_ = true;
+  if (!updating_) return;
+  // Everything from `at` on moved one down: keep the cursor on the entry being run, and let the
+  // pass reach the newcomer if its place is still ahead.
+  if (at <= updateCursor_) ++updateCursor_;
+  ++updateEnd_;
 }
 
 void Scene::OnComponentAttached(Component& component) {
@@ -291,7 +302,10 @@ void Scene::RunStarts() {
       if (component->gone_ || component->started_ || !component->enabledActive_) continue;
       component->started_ = true;
       component->Start();
-      InsertInOrder(updateList_, component);
+      if (component->wantsUpdate_) {
+        InsertInOrder(updateList_, component);
+        component->inUpdateList_ = true;
+      }
       InsertInOrder(fixedUpdateList_, component);
     }
   }
@@ -300,6 +314,7 @@ void Scene::RunStarts() {
 void Scene::RunFixedUpdate() {
   // Components that start during this pass join the list at the next RunStarts, not now.
   bool stale = false;
+  componentsVisited_ += fixedUpdateList_.size();
   for (std::size_t i = 0, count = fixedUpdateList_.size(); i < count; ++i) {
     Component* component = fixedUpdateList_[i];
     if (!component->enabledActive_) continue;
@@ -312,13 +327,26 @@ void Scene::RunFixedUpdate() {
 
 void Scene::RunUpdate() {
   bool stale = false;
-  for (std::size_t i = 0, count = updateList_.size(); i < count; ++i) {
-    Component* component = updateList_[i];
-    if (!component->enabledActive_) continue;
+  componentsVisited_ += updateList_.size();
+  updating_ = true;
+  for (updateCursor_ = 0, updateEnd_ = updateList_.size(); updateCursor_ < updateEnd_;
+       ++updateCursor_) {
+    Component* component = updateList_[updateCursor_];
+    // Paused by another component since this pass began: it leaves without a call.
+    if (!component->wantsUpdate_ || !component->enabledActive_) {
+      stale |= !component->wantsUpdate_;
+      continue;
+    }
     component->Update();
     stale |= !component->wantsUpdate_;
   }
-  if (stale) std::erase_if(updateList_, [](const Component* c) { return !c->wantsUpdate_; });
+  updating_ = false;
+  if (!stale) return;
+  std::erase_if(updateList_, [](Component* c) {
+    if (c->wantsUpdate_) return false;
+    c->inUpdateList_ = false;
+    return true;
+  });
 }
 
 // --- Destruction -------------------------------------------------------------------------------

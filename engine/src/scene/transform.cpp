@@ -65,9 +65,7 @@ void Transform::SetLocalEulerAngles(glm::vec3 degrees) {
   NotifyChanged();
 }
 
-glm::vec3 Transform::position() const {
-  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
-}
+glm::vec3 Transform::position() const { return glm::vec3(localToWorldMatrix()[3]); }
 
 void Transform::SetPosition(glm::vec3 position) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(position) : position;
@@ -75,7 +73,8 @@ void Transform::SetPosition(glm::vec3 position) {
 }
 
 glm::quat Transform::rotation() const {
-  return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+  if (worldStale_) RefreshWorld();
+  return worldRotation_;
 }
 
 void Transform::SetRotation(glm::quat rotation) {
@@ -89,17 +88,28 @@ glm::vec3 Transform::eulerAngles() const { return EulerAngles(rotation()); }
 void Transform::SetEulerAngles(glm::vec3 degrees) { SetRotation(Euler(degrees)); }
 
 glm::vec3 Transform::lossyScale() const {
-  return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+  if (worldStale_) RefreshWorld();
+  return worldScale_;
 }
 
 void Transform::LookAt(glm::vec3 target, glm::vec3 worldUp) {
   SetRotation(LookRotation(target - position(), worldUp));
 }
 
-glm::mat4 Transform::localToWorldMatrix() const {
-  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
-                    glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
-  return parent_ ? parent_->localToWorldMatrix() * local : local;
+void Transform::RefreshWorld() const {
+  const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
+                          glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
+  if (parent_) {
+    localToWorld_ = parent_->localToWorldMatrix() * local;
+    worldRotation_ = parent_->rotation() * localRotation_;
+    worldScale_ = parent_->lossyScale() * localScale_;
+  } else {
+    localToWorld_ = local;
+    worldRotation_ = localRotation_;
+    worldScale_ = localScale_;
+  }
+  worldStale_ = false;
+  ++owner_.scene().worldMatricesComputed_;
 }
 
 glm::vec3 Transform::TransformPoint(glm::vec3 localPoint) const {

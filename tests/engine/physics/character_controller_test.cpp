@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/scene/rotation.h"
 #include "tests/engine/physics/physics_fixture.h"
 
@@ -54,6 +56,38 @@ TEST(CharacterController, StandsOnASolidBoxAndFallsWhenItWalksOffTheEdge) {
   EXPECT_FALSE(walk.controller.isGrounded()) << "nothing under it any more";
   walk.Repeat(20, {0, -0.1f, 0});
   EXPECT_NEAR(walk.feet().y, 0.0f, 1e-4f) << "down on the yard's floor";
+  EXPECT_TRUE(walk.controller.isGrounded());
+}
+
+TEST(CharacterController, StandingStillAFallOfAnySpeedCostsOneSubStep) {
+  // Gravity keeps growing while a character stands: an hour's fall speed must cost what a
+  // moment's does, and leave it standing where it stood.
+  for (const bool onBox : {false, true}) {
+    for (const float fall : {-0.01f, -1000.0f}) {
+      Walk walk;
+      if (onBox) walk.Box("Platform", {0, 0.5f, 0}, {4, 1, 4}, false);
+      const float floor = onBox ? 1.0f : 0.0f;
+      walk.player.transform().SetPosition({0, floor, 0});
+      const std::uint64_t before = walk.physics().controllerSubSteps();
+      walk.controller.Move({0.05f, fall, 0});
+      const std::string what =
+          (onBox ? "on a box, fall " : "on the ground, fall ") + std::to_string(fall);
+      EXPECT_EQ(walk.physics().controllerSubSteps() - before, 1u) << what;
+      EXPECT_NEAR(walk.feet().y, floor, 1e-4f) << what;
+      EXPECT_NEAR(walk.feet().x, 0.05f, 1e-5f) << what;
+      EXPECT_TRUE(walk.controller.isGrounded()) << what;
+      EXPECT_TRUE(walk.controller.collisionFlags() & kCollisionBelow) << what;
+      EXPECT_NEAR(walk.controller.velocity().y, 0.0f, 1e-3f) << what;
+    }
+  }
+}
+
+TEST(CharacterController, AFastFallOntoAThinBoxLandsOnItsTop) {
+  Walk walk;
+  walk.Box("Shelf", {0, 0.95f, 0}, {4, 0.1f, 4}, false);
+  walk.player.transform().SetPosition({0, 3, 0});
+  walk.controller.Move({0, -1000, 0});
+  EXPECT_NEAR(walk.feet().y, 1.0f, 1e-4f) << "not through it to the ground";
   EXPECT_TRUE(walk.controller.isGrounded());
 }
 

@@ -287,6 +287,43 @@ TEST(PhysicsLayers, RestingBoxesOnOneLayerNeverPairButMeetWhatWalksIn) {
   EXPECT_EQ(yard.Take().size(), 12u);
 }
 
+/// A column of `count` box triggers that never meet one another, as on a warehouse place.
+void Pile(PhysicsYard& yard, int count) {
+  yard.physics().SetLayerNames({"Default", "Items"});
+  yard.physics().SetLayersMeet("Items", "Items", false);
+  for (int i = 0; i < count; ++i) {
+    SphereCollider& box = yard.Sphere("Box" + std::to_string(i),
+                                      {0, 0.22f + 0.36f * static_cast<float>(i), 0}, 0.3f, true);
+    box.gameObject().SetLayer(1);
+  }
+}
+
+TEST(PhysicsTriggers, ATallPileCostsAMoverBesideItsFootWhatAShortOneDoes) {
+  std::uint64_t visitsPerStep[2] = {};
+  const int piles[2] = {20, 2000};
+  for (int p = 0; p < 2; ++p) {
+    PhysicsYard yard;
+    Pile(yard, piles[p]);
+    SphereCollider& mover = yard.Sphere("Mover", {0.7f, 0.5f, 0}, 0.5f, false);
+    yard.Step();
+    const std::uint64_t before = yard.physics().collidersVisited();
+    for (int step = 0; step < 10; ++step) {
+      mover.transform().SetPosition({0.7f, 0.5f + 0.01f * static_cast<float>(step), 0});
+      yard.Step();
+    }
+    visitsPerStep[p] = (yard.physics().collidersVisited() - before) / 10;
+    EXPECT_EQ(yard.physics().pairCount(), 3u) << "it touches the three boxes at its height";
+  }
+  EXPECT_EQ(visitsPerStep[1], visitsPerStep[0]);
+
+  // High up the pile, pairs form as they do at its foot.
+  PhysicsYard yard;
+  Pile(yard, 300);
+  yard.Sphere("Mover", {0.5f, 0.22f + 0.36f * 250, 0}, 0.3f, false);
+  yard.Step();
+  EXPECT_THAT(yard.Take(), UnorderedElementsAre("Box250+Mover", "Mover+Box250"));
+}
+
 // --- Bad input ---------------------------------------------------------------------------------
 
 TEST(PhysicsTriggers, APositionThatIsNotANumberTouchesNothingAndIsLoggedOnce) {

@@ -245,6 +245,73 @@ TEST(Lifecycle, InactiveObjectsAndDisabledComponentsGetNoFrameHooks) {
   EXPECT_EQ(live->fixedSteps, 10);
 }
 
+/// Notes its updates only, and leaves the Update pass after each; `Wake` brings it back.
+class Sleeper : public Component {
+ public:
+  Sleeper(Journal& journal, std::string name) : journal_(&journal), name_(std::move(name)) {}
+  void Update() override {
+    journal_->push_back(name_ + ".Update");
+    PauseUpdate();
+  }
+  void Wake() { ResumeUpdate(); }
+
+ private:
+  Journal* journal_;
+  std::string name_;
+};
+
+/// Stays in the pass and wakes the sleepers it is given, once.
+class Waker : public Component {
+ public:
+  Waker(Journal& journal, std::string name) : journal_(&journal), name_(std::move(name)) {}
+  void Update() override {
+    journal_->push_back(name_ + ".Update");
+    for (Sleeper* sleeper : toWake) sleeper->Wake();
+    toWake.clear();
+  }
+  std::vector<Sleeper*> toWake;
+
+ private:
+  Journal* journal_;
+  std::string name_;
+};
+
+TEST(Lifecycle, AComponentOffTheUpdatePassCostsNothingAndComesBackInItsPlace) {
+  World world(Quiet().options());
+  Journal journal;
+  Sleeper* first = nullptr;
+  Waker* middle = nullptr;
+  Sleeper* last = nullptr;
+  world.scene().Load([&](Scene& scene) {
+    first = &scene.CreateObject("A").AddComponent<Sleeper>(journal, "first");
+    middle = &scene.CreateObject("B").AddComponent<Waker>(journal, "middle");
+    last = &scene.CreateObject("C").AddComponent<Sleeper>(journal, "last");
+  });
+  auto frame = [&] {
+    journal.clear();
+    world.Frame(kFrame);
+    return journal;
+  };
+  EXPECT_THAT(frame(), ElementsAre("first.Update", "middle.Update", "last.Update"));
+  EXPECT_THAT(frame(), ElementsAre("middle.Update"));
+  const std::uint64_t visited = world.scene().componentsVisited();  // the fixed steps have left
+  EXPECT_THAT(frame(), ElementsAre("middle.Update"));
+  EXPECT_THAT(frame(), ElementsAre("middle.Update"));
+  EXPECT_EQ(world.scene().componentsVisited(), visited + 2) << "only the waker is visited";
+
+  // Woken during the pass: the one whose turn is still ahead runs in it, the other next frame.
+  middle->toWake = {last, first};
+  EXPECT_THAT(frame(), ElementsAre("middle.Update", "last.Update"));
+  EXPECT_THAT(frame(), ElementsAre("first.Update", "middle.Update"));
+
+  // Woken between frames, out of order: back in scene order, once each, however often woken.
+  last->Wake();
+  first->Wake();
+  first->Wake();
+  EXPECT_THAT(frame(), ElementsAre("first.Update", "middle.Update", "last.Update"));
+  EXPECT_THAT(frame(), ElementsAre("middle.Update"));
+}
+
 class Marker {
  public:
   virtual ~Marker() = default;

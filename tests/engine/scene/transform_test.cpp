@@ -78,6 +78,36 @@ TEST(Transform, PointsAndDirectionsBetweenSpaces) {
   ExpectNear(h.child.transform().forward(), {0, 1, 0}, "look at a point above");
 }
 
+TEST(Transform, AWorldPoseIsWorkedOutOnceAChangeAndEveryChangeReachesTheChildren) {
+  Hierarchy h;
+  Transform& grandchild = h.world.scene().CreateObject("Grandchild").transform();
+  h.child.transform().SetParent(&h.parent.transform());
+  grandchild.SetParent(&h.child.transform(), false);
+  grandchild.SetLocalPosition({0, 1, 0});
+  const Scene& scene = h.world.scene();
+  ExpectNear(grandchild.position(), {10, 1, 4}, "under both");
+  const std::uint64_t worked = scene.worldMatricesComputed();
+  for (int i = 0; i < 100; ++i) {
+    (void)grandchild.position();
+    (void)grandchild.rotation();
+    (void)h.child.transform().lossyScale();
+  }
+  EXPECT_EQ(scene.worldMatricesComputed(), worked) << "reading a still pose works nothing out";
+
+  // Each kind of change, at the top, reaches the bottom.
+  h.parent.transform().SetPosition({0, 0, 0});
+  ExpectNear(grandchild.position(), {0, 1, 4}, "after the parent moved");
+  h.parent.transform().SetLocalScale({1, 1, 1});
+  ExpectNear(grandchild.position(), {0, 0.5f, 2}, "after the parent was scaled");
+  h.parent.transform().SetEulerAngles({0, 0, 0});
+  ExpectNear(grandchild.position(), {-2, 0.5f, 0}, "after the parent turned");
+  ExpectNear(grandchild.eulerAngles(), {0, 270, 0}, "and its rotation with it");
+  h.child.transform().SetParent(nullptr, false);
+  ExpectNear(grandchild.position(), {-2, 0.5f, 0}, "after the middle one left with its local pose");
+  EXPECT_EQ(scene.worldMatricesComputed(), worked + 3 * 3 + 2)
+      << "each change works out the poses below it once";
+}
+
 TEST(Transform, RefusesCyclesAndFindsByPath) {
   World world;
   world.log().SetSink([](Log::Level, std::string_view) {});

@@ -36,9 +36,10 @@ class Ref;
 /// Callbacks may destroy, disable or move anything: reports go out one by one from a queue, each
 /// to a snapshot of the object's components, and a handle to each is tested before the call.
 ///
-/// Cost. Colliders sit in a uniform grid on the floor plane. A step looks only at colliders that
-/// moved (their transform, a parent's, a size or flag changed) or were switched on since the
-/// last step; pairs of two resting colliders stay as they were without a look.
+/// Cost. Colliders sit in a uniform grid of cubes, stacked in height too, so a tall pile is many
+/// cells. A step looks only at colliders that moved (their transform, a parent's, a size or flag
+/// changed) or were switched on since the last step; pairs of two resting colliders stay as they
+/// were without a look.
 class PhysicsWorld {
  public:
   static constexpr int kMaxLayers = 32;
@@ -87,6 +88,11 @@ class PhysicsWorld {
   std::size_t colliderCount() const;
   /// Trigger pairs touching now.
   std::size_t pairCount() const;
+  /// Colliders the broadphase has looked at so far, in steps and queries: what a crowd near a
+  /// moving collider costs.
+  std::uint64_t collidersVisited() const;
+  /// Sub-steps character controllers have taken so far: what a move costs.
+  std::uint64_t controllerSubSteps() const { return controllerSubSteps_; }
 
  private:
   friend class Collider;
@@ -109,6 +115,7 @@ class PhysicsWorld {
   std::array<std::string, kMaxLayers> layerNames_;
   std::optional<float> groundHeight_ = 0.0f;
   std::uint64_t solidsVersion_ = 1;
+  std::uint64_t controllerSubSteps_ = 0;
 };
 
 }  // namespace engine

@@ -61,6 +61,15 @@ class Component : public Object {
   template <class T>
   T* GetComponentInChildren(bool includeInactive = false) const;
 
+ protected:
+  /// Takes this component off the Update pass from the end of the current one, until
+  /// `ResumeUpdate`: a component idle most of the time (a box between animations) then costs
+  /// nothing per frame.
+  void PauseUpdate() { wantsUpdate_ = false; }
+  /// Puts it back in its place in the pass: Update runs in this frame's pass if its turn has not
+  /// come yet, as if it had never left.
+  void ResumeUpdate();
+
  private:
   friend class GameObject;
   friend class Scene;
@@ -79,6 +88,7 @@ class Component : public Object {
   bool started_ : 1 = false;
   bool startQueued_ : 1 = false;
   bool wantsUpdate_ : 1 = true;
+  bool inUpdateList_ : 1 = false;
   bool wantsFixedUpdate_ : 1 = true;
   bool gone_ : 1 = false;  // destroyed: freed at the end of the frame
 };

@@ -63,6 +63,10 @@ class Scene {
   template <class Visit>
   void ForEachObject(Visit&& visit) const;
   std::size_t objectCount() const;
+  /// Components the per-frame passes have walked so far: what an idle object costs each frame.
+  std::uint64_t componentsVisited() const { return componentsVisited_; }
+  /// World poses worked out anew so far, after their transform or a parent changed.
+  std::uint64_t worldMatricesComputed() const { return worldMatricesComputed_; }
 
   /// Builds a scene: objects and components made inside `build` get no hooks until it returns;
   /// then every `Awake` runs, then every `OnEnable`, then every `Start`, each pass by execution
@@ -101,18 +105,28 @@ class Scene {
   void MarkGone(GameObject& object, std::vector<Component*>& toDisable);
   void FreeGone();
   static bool RunsBefore(const Component* a, const Component* b);
-  static void InsertInOrder(std::vector<Component*>& list, Component* component);
+  /// Where `component` goes in `list` by execution order and scene order.
+  static std::size_t InsertInOrder(std::vector<Component*>& list, Component* component);
+  /// Puts a component that left the Update pass back in it (`Component::ResumeUpdate`).
+  void Rejoin(Component& component);
 
   World& world_;
   std::vector<std::unique_ptr<GameObject>> objects_;  // templates too, in creation order
   std::map<std::string, GameObject*, std::less<>> templates_;
   std::vector<Component*> pendingStarts_;
   std::vector<Component*> updateList_;
+  // The Update pass under way: the entry being run and the end of this pass, which components
+  // rejoining during the pass move.
+  std::size_t updateCursor_ = 0;
+  std::size_t updateEnd_ = 0;
+  bool updating_ = false;
   std::vector<Component*> fixedUpdateList_;
   std::vector<GameObject*> objectsToDestroy_;
   std::vector<Component*> componentsToDestroy_;
   std::vector<Delayed> delayed_;
   std::uint64_t nextSequence_ = 0;
+  std::uint64_t componentsVisited_ = 0;
+  std::uint64_t worldMatricesComputed_ = 0;
   int loading_ = 0;
 };
 

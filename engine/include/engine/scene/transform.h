@@ -88,7 +88,11 @@ class Transform {
   /// Turns this object so that its forward points at `target`.
   void LookAt(glm::vec3 target, glm::vec3 worldUp = {0, 1, 0});
 
-  glm::mat4 localToWorldMatrix() const;
+  /// Kept from one read to the next until this transform or a parent changes.
+  const glm::mat4& localToWorldMatrix() const {
+    if (worldStale_) RefreshWorld();
+    return localToWorld_;
+  }
   glm::vec3 TransformPoint(glm::vec3 localPoint) const;
   glm::vec3 InverseTransformPoint(glm::vec3 worldPoint) const;
   glm::vec3 TransformDirection(glm::vec3 localDirection) const {
@@ -109,9 +113,11 @@ class Transform {
   void Attach(Transform* parent);
   // Every setter ends here; code that writes the pose fields directly must call it too.
   void NotifyChanged() {
+    worldStale_ = true;
     if (watchers_ || !children_.empty()) NotifyTree();
   }
   void NotifyTree();
+  void RefreshWorld() const;
 
   GameObject& owner_;
   Transform* parent_ = nullptr;
@@ -120,6 +126,12 @@ class Transform {
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};
   TransformWatcher* watchers_ = nullptr;
+  // The world pose, worked out when first read after a change: most objects stand still, and
+  // reading a pose must not walk up the hierarchy every time.
+  mutable glm::mat4 localToWorld_{1.0f};
+  mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  mutable glm::vec3 worldScale_{1.0f};
+  mutable bool worldStale_ = true;
 };
 
 }  // namespace engine

@@ -1,0 +1,65 @@
+// What a frame of the headless yard costs as a game grows old and full: idle for an hour, beside
+// a pile of 10,000 boxes, and the start of a game whose save holds them.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "app/session.h"
+#include "engine/core/application.h"
+#include "engine/core/world.h"
+#include "game/core/saved_keys.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+/// The shipped yard on a fresh save in memory, with `paperBoxes` saved on the Paper place.
+std::unique_ptr<app::Session> StartYard(int paperBoxes) {
+  app::RunOptions options;
+  options.memory = true;
+  const engine::Log::Sink quiet = [](engine::Log::Level, std::string_view) {};
+  return app::Session::Start(options, "bench", std::make_unique<engine::HeadlessApplication>(),
+                             quiet, [paperBoxes](engine::World& world, engine::Console& console) {
+                               world.prefs().SetInt(game::SavedKeys::WarehousePlaceValue.Of(0),
+                                                    paperBoxes);
+                               return app::LoadGame(world, console);
+                             });
+}
+
+void RunSeconds(engine::World& world, double seconds) {
+  for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) world.Frame(kFrame);
+}
+
+/// A frame of the idle yard after `state.range(0)` seconds of standing still.
+void BM_IdleYardFrameAfter(benchmark::State& state) {
+  std::unique_ptr<app::Session> yard = StartYard(0);
+  RunSeconds(yard->world(), static_cast<double>(state.range(0)));
+  for (auto _ : state) yard->world().Frame(kFrame);
+}
+BENCHMARK(BM_IdleYardFrameAfter)->Arg(100)->Arg(3600)->Unit(benchmark::kMicrosecond);
+
+/// A frame with `state.range(0)` boxes on the Paper place and the player beside the pile.
+void BM_YardFrameBesideAPileOf(benchmark::State& state) {
+  std::unique_ptr<app::Session> yard = StartYard(static_cast<int>(state.range(0)));
+  std::ostringstream answers;
+  yard->Answer("teleport 0.2 -2", answers);
+  RunSeconds(yard->world(), 10.0);  // the restored boxes land
+  for (auto _ : state) yard->world().Frame(kFrame);
+}
+BENCHMARK(BM_YardFrameBesideAPileOf)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+/// Loading the yard from a save with `state.range(0)` boxes on a place, to its first frame.
+void BM_StartWithSavedBoxes(benchmark::State& state) {
+  for (auto _ : state) {
+    std::unique_ptr<app::Session> yard = StartYard(static_cast<int>(state.range(0)));
+    yard->world().Frame(kFrame);
+    state.PauseTiming();
+    yard.reset();  // tearing down is not starting
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_StartWithSavedBoxes)->Arg(0)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

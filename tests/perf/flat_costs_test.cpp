@@ -1,0 +1,94 @@
+// Costs that must stay flat however long a game runs and however many boxes it holds. They
+// count the engine's work per frame instead of timing it, so a busy machine cannot fool them.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+#include "app/session.h"
+#include "engine/core/application.h"
+#include "engine/core/world.h"
+#include "game/core/saved_keys.h"
+
+namespace app {
+namespace {
+
+/// How much more a frame may cost in the larger case.
+constexpr double kBudget = 1.25;
+constexpr int kFramesPerSecond = 60;
+constexpr const char* kCounters[] = {"componentsVisited", "collidersVisited", "controllerSubSteps"};
+
+/// The shipped yard on a fresh save in memory, with `paperBoxes` saved on the Paper place.
+std::unique_ptr<Session> StartYard(int paperBoxes) {
+  RunOptions options;
+  options.memory = true;
+  const engine::Log::Sink quiet = [](engine::Log::Level, std::string_view) {};
+  return Session::Start(options, "perf", std::make_unique<engine::HeadlessApplication>(), quiet,
+                        [paperBoxes](engine::World& world, engine::Console& console) {
+                          if (paperBoxes > 0) {
+                            world.prefs().SetInt(game::SavedKeys::WarehousePlaceValue.Of(0),
+                                                 paperBoxes);
+                          }
+                          return LoadGame(world, console);
+                        });
+}
+
+std::string Ask(Session& session, const std::string& line) {
+  std::ostringstream answer;
+  session.Answer(line, answer);
+  return answer.str();
+}
+
+void RunFrames(Session& session, int frames) {
+  for (int i = 0; i < frames; ++i) session.world().Frame(1.0f / kFramesPerSecond);
+}
+
+/// The work of each counter per frame over the next `frames` frames.
+nlohmann::json WorkPerFrame(Session& session, int frames) {
+  const auto before = nlohmann::json::parse(Ask(session, "work"));
+  RunFrames(session, frames);
+  const auto after = nlohmann::json::parse(Ask(session, "work"));
+  nlohmann::json perFrame;
+  for (const char* counter : kCounters) {
+    perFrame[counter] = (after[counter].get<double>() - before[counter].get<double>()) / frames;
+  }
+  return perFrame;
+}
+
+void ExpectFlat(const nlohmann::json& small, const nlohmann::json& large) {
+  for (const char* counter : kCounters) {
+    const double a = small[counter].get<double>();
+    const double b = large[counter].get<double>();
+    EXPECT_LE(b, a * kBudget) << counter << " per frame: " << a << " grew to " << b;
+  }
+}
+
+TEST(FlatCosts, AnIdleYardCostsTheSameAfterAnHourAsInItsFirstMinute) {
+  std::unique_ptr<Session> yard = StartYard(0);
+  ASSERT_TRUE(yard);
+  const nlohmann::json firstMinute = WorkPerFrame(*yard, 60 * kFramesPerSecond);
+  RunFrames(*yard, 3540 * kFramesPerSecond);
+  const nlohmann::json afterAnHour = WorkPerFrame(*yard, 60 * kFramesPerSecond);
+  ExpectFlat(firstMinute, afterAnHour);
+}
+
+TEST(FlatCosts, TenThousandBoxesOnAPlaceCostWhatAHundredDo) {
+  // The player stands beside the pile, sharing its column of the floor: the boxes it could
+  // touch are the same few in both piles.
+  nlohmann::json work[2];
+  const int boxes[2] = {100, 10000};
+  for (int i = 0; i < 2; ++i) {
+    std::unique_ptr<Session> yard = StartYard(boxes[i]);
+    ASSERT_TRUE(yard);
+    ASSERT_EQ(Ask(*yard, "teleport 0.2 -2"), "ok\n");
+    RunFrames(*yard, 10 * kFramesPerSecond);  // the restored boxes land
+    work[i] = WorkPerFrame(*yard, 10 * kFramesPerSecond);
+  }
+  ExpectFlat(work[0], work[1]);
+}
+
+}  // namespace
+}  // namespace app

@@ -86,7 +86,7 @@ class SavedKeys {
   static bool WipeUnlessTutorialFinished(engine::PreferenceStore& store);
 };
 
-/// The key of `key` as a log line names a value read from it: "saved _playerLevel".
+/// How a log line names the value saved under `key`: "saved _playerLevel".
 std::string SavedLabel(std::string_view key);
 
 /// Typed access, so a key is never read or written as the wrong type. A value stored as the other

@@ -1,16 +1,21 @@
 #include "game/core/wallet.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "engine/core/bounded.h"
-#include "engine/core/finite.h"
 #include "engine/core/world.h"
 #include "engine/scene/type_registry.h"
 #include "game/core/game_balance.h"
 #include "game/core/saved_keys.h"
 
 namespace game {
+namespace {
+
+constexpr float kMost = std::numeric_limits<float>::max();
+
+}  // namespace
 
 void Wallet::Register(engine::TypeRegistry& registry) {
   registry.Add<Wallet>("Wallet")
@@ -26,7 +31,6 @@ void Wallet::Load() {
   loaded_ = true;
   const engine::PreferenceStore& store = world().prefs();
   engine::Log& log = world().log();
-  constexpr float kMost = std::numeric_limits<float>::max();
   constexpr auto kInitial = static_cast<float>(GameBalance::InitialMoney);
   // No price is beyond the int range, so no overspend leaves a deeper debt; a NaN would spread
   // through every price test.
@@ -42,19 +46,16 @@ void Wallet::Load() {
 void Wallet::AddMoney(float value) {
   if (!(value >= 0.0f) || std::isinf(value)) return;
   Load();  // a caller running before this object woke must not save 0 over the balance
-  // Held at the largest float rather than let an absurd sum become infinity, which would not
-  // survive a reload.
-  constexpr float kMost = std::numeric_limits<float>::max();
-  _playerMoney = engine::FiniteClamp(_playerMoney + value, -kMost, kMost, kMost);
-  _playerForLevelMoney = engine::FiniteClamp(_playerForLevelMoney + value, 0.0f, kMost, kMost);
+  // Capped rather than let an absurd sum become infinity, which would not survive a reload.
+  _playerMoney = std::min(_playerMoney + value, kMost);
+  _playerForLevelMoney = std::min(_playerForLevelMoney + value, kMost);
   MoneyChange();
 }
 
 void Wallet::UseMoney(float value) {
   if (!(value >= 0.0f) || std::isinf(value)) return;
   Load();
-  constexpr float kMost = std::numeric_limits<float>::max();
-  _playerMoney = engine::FiniteClamp(_playerMoney - value, -kMost, kMost, -kMost);
+  _playerMoney = std::max(_playerMoney - value, -kMost);
   MoneyChange();
 }
 

@@ -1,6 +1,5 @@
 #include "game/delivery/player_interactive.h"
 
-#include <algorithm>
 #include <string>
 
 #include "engine/animation/animator.h"

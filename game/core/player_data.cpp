@@ -3,6 +3,8 @@
 #include <climits>
 #include <string>
 
+#include "engine/core/bounded.h"
+#include "engine/core/saturating.h"
 #include "engine/core/world.h"
 #include "engine/scene/type_registry.h"
 #include "game/core/saved_keys.h"
@@ -17,13 +19,16 @@ void PlayerData::Register(engine::TypeRegistry& registry) {
       .Method("GetLevel", &PlayerData::GetLevel);
 }
 
-void PlayerData::OnEnable() { _playerLevel = Load(world().prefs(), SavedKeys::PlayerLevel); }
+void PlayerData::OnEnable() {
+  // The level only rises from 0: a negative one is damage.
+  _playerLevel = engine::Bounded(world().log(), SavedLabel(SavedKeys::PlayerLevel.name),
+                                 Load(world().prefs(), SavedKeys::PlayerLevel), 0, INT_MAX);
+}
 
 void PlayerData::Start() { UpdateText(); }
 
 void PlayerData::AddLevel() {
-  if (_playerLevel == INT_MAX) return;  // the level only rises; never wrap it round
-  _playerLevel += 1;
+  _playerLevel = engine::SaturatingAdd(_playerLevel, 1);
   Save(world().prefs(), SavedKeys::PlayerLevel, _playerLevel);
   UpdateText();
 }

@@ -56,6 +56,8 @@ std::string SavedKeys::VehicleWarehouseAmount(int stackId, int slot) {
 
 std::span<const SavedKeys::Entry> SavedKeys::All() { return kEntries; }
 
+std::string SavedLabel(std::string_view key) { return "saved " + std::string(key); }
+
 void SavedKeys::Wipe(engine::PreferenceStore& store) { store.DeleteAll(); }
 
 bool SavedKeys::WipeUnlessTutorialFinished(engine::PreferenceStore& store) {
@@ -69,6 +71,12 @@ std::int32_t Load(const engine::PreferenceStore& store, SavedKey<std::int32_t> k
 }
 float Load(const engine::PreferenceStore& store, SavedKey<float> key) {
   return store.GetFloat(key.name);
+}
+std::optional<std::int32_t> Find(const engine::PreferenceStore& store, SavedKey<std::int32_t> key) {
+  return store.FindInt(key.name);
+}
+std::optional<float> Find(const engine::PreferenceStore& store, SavedKey<float> key) {
+  return store.FindFloat(key.name);
 }
 bool Has(const engine::PreferenceStore& store, SavedKey<std::int32_t> key) {
   return store.HasKey(key.name);

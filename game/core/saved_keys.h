@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -85,9 +86,17 @@ class SavedKeys {
   static bool WipeUnlessTutorialFinished(engine::PreferenceStore& store);
 };
 
-/// Typed access, so a key is never read or written as the wrong type.
+/// How a log line names the value saved under `key`: "saved _playerLevel".
+std::string SavedLabel(std::string_view key);
+
+/// Typed access, so a key is never read or written as the wrong type. A value stored as the other
+/// type reads by its value when it converts exactly (see `PreferenceStore::FindInt`).
 std::int32_t Load(const engine::PreferenceStore& store, SavedKey<std::int32_t> key);
 float Load(const engine::PreferenceStore& store, SavedKey<float> key);
+/// The key's value; none when it is absent or holds a value of the other type that does not
+/// convert, so the caller's default applies.
+std::optional<std::int32_t> Find(const engine::PreferenceStore& store, SavedKey<std::int32_t> key);
+std::optional<float> Find(const engine::PreferenceStore& store, SavedKey<float> key);
 bool Has(const engine::PreferenceStore& store, SavedKey<std::int32_t> key);
 bool Has(const engine::PreferenceStore& store, SavedKey<float> key);
 void Save(engine::PreferenceStore& store, SavedKey<std::int32_t> key, std::int32_t value);

@@ -4,12 +4,18 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/bounded.h"
 #include "engine/core/world.h"
 #include "engine/scene/type_registry.h"
 #include "game/core/game_balance.h"
 #include "game/core/saved_keys.h"
 
 namespace game {
+namespace {
+
+constexpr float kMost = std::numeric_limits<float>::max();
+
+}  // namespace
 
 void Wallet::Register(engine::TypeRegistry& registry) {
   registry.Add<Wallet>("Wallet")
@@ -23,34 +29,33 @@ void Wallet::Awake() { Load(); }
 void Wallet::Load() {
   if (loaded_) return;
   loaded_ = true;
-  engine::PreferenceStore& store = world().prefs();
-  _playerForLevelMoney = game::Load(store, SavedKeys::PlayerForLevelMoney);
-  _playerMoney = Has(store, SavedKeys::PlayerMoney) ? game::Load(store, SavedKeys::PlayerMoney)
-                                                    : static_cast<float>(GameBalance::InitialMoney);
-  // A damaged entry would spread NaN through every price test; start those totals afresh.
-  if (!std::isfinite(_playerMoney)) {
-    world().log().Warning("saved balance is not a number; using the starting money");
-    _playerMoney = static_cast<float>(GameBalance::InitialMoney);
-  }
-  if (!std::isfinite(_playerForLevelMoney)) {
-    world().log().Warning("saved lifetime earnings are not a number; using 0");
-    _playerForLevelMoney = 0.0f;
-  }
+  const engine::PreferenceStore& store = world().prefs();
+  engine::Log& log = world().log();
+  constexpr auto kInitial = static_cast<float>(GameBalance::InitialMoney);
+  // No price is beyond the int range, so no overspend leaves a deeper debt; a NaN would spread
+  // through every price test.
+  constexpr float kDeepestDebt = -2147483648.0f;
+  _playerForLevelMoney = engine::Bounded(log, SavedLabel(SavedKeys::PlayerForLevelMoney.name),
+                                         Find(store, SavedKeys::PlayerForLevelMoney).value_or(0.0f),
+                                         0.0f, kMost, 0.0f);
+  _playerMoney = engine::Bounded(log, SavedLabel(SavedKeys::PlayerMoney.name),
+                                 Find(store, SavedKeys::PlayerMoney).value_or(kInitial),
+                                 kDeepestDebt, kMost, kInitial);
 }
 
 void Wallet::AddMoney(float value) {
   if (!(value >= 0.0f) || std::isinf(value)) return;
   Load();  // a caller running before this object woke must not save 0 over the balance
   // Capped rather than let an absurd sum become infinity, which would not survive a reload.
-  _playerMoney = std::min(_playerMoney + value, std::numeric_limits<float>::max());
-  _playerForLevelMoney = std::min(_playerForLevelMoney + value, std::numeric_limits<float>::max());
+  _playerMoney = std::min(_playerMoney + value, kMost);
+  _playerForLevelMoney = std::min(_playerForLevelMoney + value, kMost);
   MoneyChange();
 }
 
 void Wallet::UseMoney(float value) {
   if (!(value >= 0.0f) || std::isinf(value)) return;
   Load();
-  _playerMoney = std::max(_playerMoney - value, std::numeric_limits<float>::lowest());
+  _playerMoney = std::max(_playerMoney - value, -kMost);
   MoneyChange();
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/animation/animator.h"
+#include "engine/core/bounded.h"
 #include "engine/core/world.h"
 #include "engine/graphics/particle_system.h"
 #include "engine/scene/rotation.h"
@@ -16,6 +17,7 @@ namespace game {
 namespace {
 
 constexpr float kDefaultAnimationSpeed = 0.5f;
+constexpr float kDefaultRadius = 1.0f;
 /// How much the label grows at its first pulse (first half of the flight) and its second.
 constexpr float kFirstPulse = 0.25f;
 constexpr float kSecondPulse = 0.1f;
@@ -76,6 +78,9 @@ void PickCoinScriptedAnimation::Prepare() {
                           "\": animationSpeed must be above 0; using 0.5");
     animationSpeed = kDefaultAnimationSpeed;
   }
+  // Coins flung that far would leave the yard, or overflow to an infinite position.
+  radius = engine::Bounded(world().log(), "coin bundle \"" + gameObject().path() + "\": radius",
+                           radius, -kMaxRadius, kMaxRadius, kDefaultRadius);
   const std::size_t count = coins.size();
   _positions.assign(count, glm::vec3(0.0f));
   _startPositions.assign(count, glm::vec3(0.0f));

@@ -33,6 +33,8 @@ class PickCoinScriptedAnimation : public engine::Component {
   static constexpr float kMaxSpreadAngle = 6.28f;
   /// A coin's outward distance and height factors are drawn in [kMinSpread, 1].
   static constexpr float kMinSpread = 0.5f;
+  /// The farthest a coin flies out, units: the scene's `radius` is held within this either way.
+  static constexpr float kMaxRadius = 100.0f;
 
   static void Register(engine::TypeRegistry& registry);
 

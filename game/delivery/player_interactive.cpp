@@ -1,9 +1,10 @@
 #include "game/delivery/player_interactive.h"
 
-#include <algorithm>
 #include <string>
 
 #include "engine/animation/animator.h"
+#include "engine/core/bounded.h"
+#include "engine/core/saturating.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/type_registry.h"
@@ -24,13 +25,9 @@ void PlayerInteractive::Register(engine::TypeRegistry& registry) {
 }
 
 void PlayerInteractive::Start() {
-  const std::int32_t saved = Load(world().prefs(), SavedKeys::OrderCounter);
-  _orderCounter = std::clamp(saved, 0, kMaxSavedOrderCounter);
-  if (_orderCounter != saved) {
-    world().log().Warning("saved bundle count " + std::to_string(saved) + " is outside 0.." +
-                          std::to_string(kMaxSavedOrderCounter) + "; using " +
-                          std::to_string(_orderCounter));
-  }
+  _orderCounter =
+      engine::Bounded(world().log(), SavedLabel(SavedKeys::OrderCounter.name),
+                      Load(world().prefs(), SavedKeys::OrderCounter), 0, kMaxSavedOrderCounter);
   CheckInterstitials();
   _aiCharacter = GetComponent<CarrierWorker>();
 }
@@ -108,7 +105,7 @@ void PlayerInteractive::PickCoins(engine::GameObject& bundle) {
 }
 
 void PlayerInteractive::CountOrder() {
-  ++_orderCounter;
+  _orderCounter = engine::SaturatingAdd(_orderCounter, 1);
   if (_orderCounter > kMaxSavedOrderCounter) return;
   world().log().Info("ORDER_COUNTER_" + std::to_string(_orderCounter));
   CheckInterstitials();

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <string>
 
+#include "engine/core/bounded.h"
+#include "engine/core/saturating.h"
 #include "engine/core/world.h"
 #include "engine/scene/type_registry.h"
 #include "game/core/components_manager.h"
@@ -30,10 +32,10 @@ int ProductIdOfOrder(int machineIndex) {
 }  // namespace
 
 int MaxPossibleMachineId(int machinesLevel, int recycleLevel) {
-  const int materials = recycleLevel + 1;
+  const int materials = engine::SaturatingAdd(recycleLevel, 1);
   int highest = std::min(machinesLevel, materials);
   if (materials >= kAllMaterials && machinesLevel >= kMachinesForAnyOrder) highest = machinesLevel;
-  return highest - 1;
+  return engine::SaturatingSub(highest, 1);
 }
 
 int FirstFreeMachineId(int start, int max, std::vector<int> awaiting) {
@@ -42,7 +44,7 @@ int FirstFreeMachineId(int start, int max, std::vector<int> awaiting) {
     const auto found = std::find(awaiting.begin(), awaiting.end(), index);
     if (found == awaiting.end()) return index;
     awaiting.erase(found);
-    index = index + 1 > max ? 0 : index + 1;
+    index = index >= max ? 0 : index + 1;
   }
 }
 
@@ -61,12 +63,8 @@ void QuestManager::Start() {
 }
 
 void QuestManager::LoadIndexValue() {
-  const std::int32_t saved = Load(world().prefs(), SavedKeys::IndexValue);
-  _indexValue = std::clamp(saved, 0, kMaxIndexValue);
-  if (_indexValue == saved) return;
-  world().log().Warning("QuestManager: saved " + std::string(SavedKeys::IndexValue.name) + " " +
-                        std::to_string(saved) + " is outside 0.." + std::to_string(kMaxIndexValue) +
-                        "; using " + std::to_string(_indexValue));
+  _indexValue = engine::Bounded(world().log(), SavedLabel(SavedKeys::IndexValue.name),
+                                Load(world().prefs(), SavedKeys::IndexValue), 0, kMaxIndexValue);
 }
 
 Order QuestManager::GetTask() {

@@ -33,9 +33,9 @@ void VehicleManager::Init() {
   for (const engine::Ref<VehicleTask>& ref : vehicles) {
     VehicleTask* vehicle = ref.get();
     if (!vehicle) continue;
-    if (const std::string key = SavedKeys::VehiclePlacePrice.Of(vehicle->ID); store.HasKey(key)) {
-      // Below 0 when the last step took more than was owed: nothing is owed then.
-      vehicle->priceToUnlock = std::max(store.GetInt(key), 0);
+    // Below 0 when the last step took more than was owed: nothing is owed then.
+    if (const auto owed = store.FindInt(SavedKeys::VehiclePlacePrice.Of(vehicle->ID))) {
+      vehicle->priceToUnlock = std::max(*owed, 0);
     }
   }
 }

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
-#include <limits>
 #include <string>
 
 #include "engine/animation/animator.h"
+#include "engine/core/saturating.h"
 #include "engine/core/world.h"
 #include "engine/scene/type_registry.h"
 #include "engine/ui/image.h"
@@ -25,13 +25,6 @@ namespace game {
 namespace {
 
 constexpr glm::quat kNoRotation{1.0f, 0.0f, 0.0f, 0.0f};
-
-// Wide, so that a huge catalogue price cannot overflow; no order pays beyond the int range.
-std::int32_t Reward(int price, std::int32_t amount) {
-  const std::int64_t coins = std::int64_t{price} * amount;
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(
-      coins, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
-}
 
 void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
   if (engine::GameObject* found = object.get()) found->SetActive(shown);
@@ -94,7 +87,9 @@ void VehicleTask::TaskStart() {
   const std::string* sprite = quest->ProductSprite(MachineId);
   if (engine::Image* image = productIconImage.get(); image && sprite) image->sprite = *sprite;
   const ProductsDatabase* catalogue = ComponentsManager::ProductsDatabase();
-  _rewardCoins = Reward(catalogue ? catalogue->GetProductPrice(ProductID) : 0, productValue);
+  // A huge catalogue price holds the pay at the int limit.
+  _rewardCoins =
+      engine::SaturatingMul(catalogue ? catalogue->GetProductPrice(ProductID) : 0, productValue);
   ShowOrderEntry();
   UpdateText();
   SetIn(true);
@@ -102,7 +97,7 @@ void VehicleTask::TaskStart() {
 }
 
 int VehicleTask::AddItem() {
-  productValue -= 1;
+  productValue = engine::SaturatingSub(productValue, 1);  // refusals keep counting down
   UpdateText();
   // Without an order under way nothing is delivered, so nothing may pay or drive out.
   if (productValue <= 0 && !_isTaskEndChecker && ordering_) {

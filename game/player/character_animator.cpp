@@ -1,5 +1,7 @@
 #include "game/player/character_animator.h"
 
+#include "engine/core/bounded.h"
+#include "engine/core/world.h"
 #include "engine/scene/type_registry.h"
 #include "game/player/character_mechanics.h"
 
@@ -15,6 +17,8 @@ void CharacterAnimator::Register(engine::TypeRegistry& registry) {
 
 void CharacterAnimator::Awake() {
   if (!_characterMechanics) _characterMechanics = GetComponent<CharacterMechanics>();
+  normalSpeed = engine::Bounded(world().log(), gameObject().path() + ": normalSpeed", normalSpeed,
+                                0.0f, CharacterMechanics::kMaxSpeed, kBaseSpeed);
 }
 
 void CharacterAnimator::SetNormalSpeed(int value) {

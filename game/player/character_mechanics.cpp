@@ -6,6 +6,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
 
+#include "engine/core/finite.h"
 #include "engine/core/world.h"
 #include "engine/scene/rotation.h"
 #include "engine/scene/transform.h"
@@ -50,8 +51,8 @@ void CharacterMechanics::FixedUpdate() {
   // Only the direction counts; a stick that is not a number counts as released.
   const float stickLength = glm::length(stick);
   stick = std::isfinite(stickLength) && stickLength > 0.0f ? stick / stickLength : glm::vec2(0.0f);
-  // A non-number speed would poison the position for good.
-  const float speed = std::isfinite(_speedMove) ? _speedMove : kStartSpeed;
+  // A non-number or absurd speed would poison the position for good.
+  const float speed = engine::FiniteClamp(_speedMove, 0.0f, kMaxSpeed, kStartSpeed);
 
   moveVector = {stick.x * speed, 0.0f, stick.y * speed};
   if (stick != glm::vec2(0.0f) && _animator) _animator->SetBool("run", true);

@@ -20,6 +20,9 @@ class CharacterMechanics : public engine::Component {
  public:
   /// Units per second until the first carrying change hands out the upgraded speed.
   static constexpr float kStartSpeed = 4.0f;
+  /// The fastest walk, units per second: upgrades reach 5, and a speed from data beyond this would
+  /// leave the yard in a step (or, near the float limit, make the position infinite).
+  static constexpr float kMaxSpeed = 50.0f;
   /// Below this world height the character has fallen through something; it goes back up.
   static constexpr float kFallHeight = -0.35f;
   static constexpr float kResetHeight = 0.65f;

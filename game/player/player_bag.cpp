@@ -6,6 +6,7 @@
 #include <glm/vec3.hpp>
 #include <utility>
 
+#include "engine/core/saturating.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/rotation.h"
@@ -47,7 +48,8 @@ void PlayerBag::Register(engine::TypeRegistry& registry) {
 
 float PlayerBag::HandOverInterval(int maxCapacity) {
   const float slowness =
-      std::max(0.0f, static_cast<float>(kFastestCapacity - maxCapacity) / kCapacitySpan);
+      std::max(0.0f, static_cast<float>(engine::SaturatingSub(kFastestCapacity, maxCapacity)) /
+                         kCapacitySpan);
   return slowness * kSlowdownSeconds + kFastestSeconds;
 }
 
@@ -95,7 +97,8 @@ void PlayerBag::OnTriggerEnter(engine::Collider& other) {
 }
 
 void PlayerBag::UpdateCapacity(int value) {
-  _maxCapacity = value + 2;
+  // The console may pass any int; near the limits the setting holds there instead of wrapping.
+  _maxCapacity = engine::SaturatingAdd(value, 2);
   _giveAwayTimer = HandOverInterval(_maxCapacity);
 }
 

@@ -1,9 +1,12 @@
 #include "game/production/machines_manager.h"
 
 #include <algorithm>
+#include <climits>
 #include <string>
 
 #include "engine/animation/animator.h"
+#include "engine/core/bounded.h"
+#include "engine/core/saturating.h"
 #include "engine/core/world.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/type_registry.h"
@@ -66,9 +69,9 @@ void MachinesManager::LoadSaved(MachineData& machine) const {
   const engine::PreferenceStore& store = world().prefs();
   machine.IsActive = store.GetInt(SavedKeys::Machines.Of(machine.ID));
   machine.Level = LoadLevel(SavedKeys::MachinesLevel.Of(machine.ID));
-  if (const std::string key = SavedKeys::MachinesPrice.Of(machine.ID); store.HasKey(key)) {
-    // Below 0 when the last step took more than was owed: nothing is owed then.
-    machine.Price = std::max(store.GetInt(key), 0);
+  // Below 0 when the last step took more than was owed: nothing is owed then.
+  if (const auto owed = store.FindInt(SavedKeys::MachinesPrice.Of(machine.ID))) {
+    machine.Price = std::max(*owed, 0);
   }
   machine.UpgradePriceProcess = store.GetInt(SavedKeys::MachinesUpgradePrice.Of(machine.ID));
 }
@@ -85,17 +88,14 @@ void MachinesManager::PricePads(const MachineData& machine, std::size_t index) c
 }
 
 int MachinesManager::LoadLevel(const std::string& key) const {
-  const int level = world().prefs().GetInt(key);
-  if (level >= 0) return level;
-  world().log().Warning("MachinesManager: saved " + key + " is negative; using 0");
-  return 0;
+  return engine::Bounded(world().log(), SavedLabel(key), world().prefs().GetInt(key), 0, INT_MAX);
 }
 
 int MachinesManager::UpgradeOwed(const MachineData& machine, std::size_t index) const {
   // The key stays until the upgrade completes, so a remainder of 0 or less, paid in full but
   // not yet completed, is still this level's: the pad completes at its next step instead of
   // charging the whole price again.
-  if (world().prefs().HasKey(SavedKeys::MachinesUpgradePrice.Of(machine.ID))) {
+  if (world().prefs().FindInt(SavedKeys::MachinesUpgradePrice.Of(machine.ID))) {
     return std::max(machine.UpgradePriceProcess, 0);
   }
   return UpgradePrice(index);
@@ -160,7 +160,7 @@ void MachinesManager::Buy(int id) {
     analytic->UnlockEvent(ContentId(machine.ID), ChangeCondition::buy);
   }
   if (id == kTutorialMachine) AdvanceTutorial(kSecondMachineStep);
-  _level = id + 1;
+  _level = engine::SaturatingAdd(id, 1);
   if (PlayerData* player = ComponentsManager::PlayerData()) player->AddLevel();
   if (GarbageManager* garbage = ComponentsManager::GarbageManager()) {
     garbage->CheckNewMachineForCallGarbage();
@@ -173,12 +173,13 @@ void MachinesManager::Upgrade(int id) {
   if (!index) return;
   MachineData& machine = machinesItem[*index];
   machine.UpgradePriceProcess = 0;
-  machine.Level += 1;
+  machine.Level = engine::SaturatingAdd(machine.Level, 1);
   engine::PreferenceStore& store = world().prefs();
   store.SetInt(SavedKeys::MachinesLevel.Of(machine.ID), machine.Level);
   store.DeleteKey(SavedKeys::MachinesUpgradePrice.Of(machine.ID));
   if (Analytic* analytic = ComponentsManager::Analytic()) {
-    analytic->UpgradeEvent(ContentId(machine.ID), machine.Level + 1, ChangeCondition::buy);
+    analytic->UpgradeEvent(ContentId(machine.ID), engine::SaturatingAdd(machine.Level, 1),
+                           ChangeCondition::buy);
   }
   if (UI_Button_Interactable* pad = machine._UIUpgradeComponent.get()) {
     pad->SetPrice(UpgradePrice(*index), machine.ID);

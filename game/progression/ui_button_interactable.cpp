@@ -1,5 +1,6 @@
 #include "game/progression/ui_button_interactable.h"
 
+#include "engine/core/saturating.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/type_registry.h"
@@ -60,7 +61,8 @@ void UI_Button_Interactable::Use() {
   const float amount = money <= _tempUseMoney ? money : _tempUseMoney;
   _price -= amount;
   wallet->UseMoney(amount);
-  const int remaining = static_cast<int>(_price);
+  // A price near the int limit is a float at 2^31, which a plain cast cannot take.
+  const int remaining = engine::SaturatingTrunc(_price);
   if (upgrade) {
     owner->UpgradeProcess(_id, remaining);
   } else {

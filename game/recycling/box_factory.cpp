@@ -1,8 +1,8 @@
 #include "game/recycling/box_factory.h"
 
-#include <algorithm>
 #include <string>
 
+#include "engine/core/bounded.h"
 #include "engine/core/world.h"
 #include "engine/graphics/mesh_renderer.h"
 #include "game/core/components_manager.h"
@@ -14,12 +14,8 @@
 namespace game {
 
 int RestorableBoxes(engine::World& world, int saved, std::string_view owner) {
-  const int restorable = std::clamp(saved, 0, kMaxRestoredBoxes);
-  if (restorable != saved) {
-    world.log().Warning(std::string(owner) + ": saved count " + std::to_string(saved) +
-                        " is damaged; restoring " + std::to_string(restorable));
-  }
-  return restorable;
+  return engine::Bounded(world.log(), std::string(owner) + ": saved count", saved, 0,
+                         kMaxRestoredBoxes);
 }
 
 RecycleItem* MakeBox(engine::World& world, int id, std::string_view owner) {

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 
+#include "engine/core/saturating.h"
 #include "engine/core/world.h"
 #include "engine/scene/rotation.h"
 #include "engine/scene/type_registry.h"
@@ -16,11 +17,12 @@
 namespace game {
 
 int GarbageLevel(int machinesLevel, int recycleLevel) {
-  return std::min(machinesLevel, recycleLevel + 1);
+  return std::min(machinesLevel, engine::SaturatingAdd(recycleLevel, 1));
 }
 
 bool CallsGarbageForNewMachine(int machinesLevel, int recycleLevel) {
-  return machinesLevel - 1 == recycleLevel;
+  // The first test keeps the step off the lowest int.
+  return recycleLevel < machinesLevel && machinesLevel - 1 == recycleLevel;
 }
 
 void GarbageManager::Register(engine::TypeRegistry& registry) {

@@ -1,10 +1,13 @@
 #include "game/recycling/recycle_machine.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstddef>
 #include <string>
 
+#include "engine/core/bounded.h"
+#include "engine/core/saturating.h"
 #include "engine/core/world.h"
 #include "engine/scene/type_registry.h"
 #include "game/core/saved_keys.h"
@@ -27,11 +30,8 @@ void RecycleMachine::Register(engine::TypeRegistry& registry) {
 }
 
 void RecycleMachine::Awake() {
-  _level = Load(world().prefs(), SavedKeys::RecycleMachineLevel);
-  if (_level < 0) {
-    world().log().Warning("RecycleMachine: saved level is negative; using 0");
-    _level = 0;
-  }
+  _level = engine::Bounded(world().log(), SavedLabel(SavedKeys::RecycleMachineLevel.name),
+                           Load(world().prefs(), SavedKeys::RecycleMachineLevel), 0, INT_MAX);
 }
 
 void RecycleMachine::Start() { _tempTimer = recycleTimer; }
@@ -52,7 +52,7 @@ void RecycleMachine::SetTimer(float timer) {
 }
 
 void RecycleMachine::AddLevel() {
-  ++_level;
+  _level = engine::SaturatingAdd(_level, 1);
   Save(world().prefs(), SavedKeys::RecycleMachineLevel, _level);
 }
 

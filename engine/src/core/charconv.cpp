@@ -204,4 +204,10 @@ std::to_chars_result FloatToChars(char* first, char* last, float value) {
   return {std::copy(text.begin(), text.end(), first), std::errc()};
 }
 
+std::string FloatText(float value) {
+  char buffer[32];
+  const auto [end, error] = chars::to_chars(buffer, buffer + sizeof buffer, value);
+  return error == std::errc() ? std::string(buffer, end) : std::to_string(value);
+}
+
 }  // namespace engine

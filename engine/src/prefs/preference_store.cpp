@@ -1,7 +1,10 @@
 #include "engine/prefs/preference_store.h"
 
+#include <cmath>
 #include <cstdint>
+#include <string>
 
+#include "engine/core/charconv.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -16,6 +19,22 @@ bool SameBits(const PreferenceValue& a, const PreferenceValue& b) {
            __builtin_bit_cast(std::uint32_t, std::get<float>(b));
   }
   return std::get<std::int32_t>(a) == std::get<std::int32_t>(b);
+}
+
+/// `value` as an int when it is integral and in range.
+std::optional<std::int32_t> ExactInt(float value) {
+  // Both bounds are powers of two, exact in a float; a NaN fails every test.
+  if (!(value >= -2147483648.0f && value < 2147483648.0f) || std::trunc(value) != value) {
+    return std::nullopt;
+  }
+  return static_cast<std::int32_t>(value);
+}
+
+/// `value` as a float when a float holds it exactly (every int up to 2^24, beyond that only some).
+std::optional<float> ExactFloat(std::int32_t value) {
+  const auto converted = static_cast<float>(value);
+  if (static_cast<double>(converted) != static_cast<double>(value)) return std::nullopt;
+  return converted;
 }
 }  // namespace
 
@@ -44,23 +63,47 @@ void MemoryPreferenceBackend::Write(PreferenceBatch batch) {
 }
 
 PreferenceStore::PreferenceStore(std::unique_ptr<PreferenceBackend> backend, Log& log)
-    : backend_(backend ? std::move(backend) : std::make_unique<MemoryPreferenceBackend>()),
+    : log_(log),
+      backend_(backend ? std::move(backend) : std::make_unique<MemoryPreferenceBackend>()),
       values_(backend_->Open(log)) {}
 
 PreferenceStore::~PreferenceStore() { Flush(); }
 
-std::int32_t PreferenceStore::GetInt(std::string_view key) const {
+std::optional<std::int32_t> PreferenceStore::FindInt(std::string_view key) const {
   auto it = values_.find(key);
-  if (it == values_.end()) return 0;
-  const auto* value = std::get_if<std::int32_t>(&it->second);
-  return value ? *value : 0;
+  if (it == values_.end()) return std::nullopt;
+  if (const auto* value = std::get_if<std::int32_t>(&it->second)) return *value;
+  const float stored = std::get<float>(it->second);
+  const std::optional<std::int32_t> read = ExactInt(stored);
+  WarnOtherType(key,
+                "holds the float " + FloatText(stored) +
+                    (read ? ", read as an integer" : ", which is no integer; using the default"));
+  return read;
+}
+
+std::optional<float> PreferenceStore::FindFloat(std::string_view key) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return std::nullopt;
+  if (const auto* value = std::get_if<float>(&it->second)) return *value;
+  const std::int32_t stored = std::get<std::int32_t>(it->second);
+  const std::optional<float> read = ExactFloat(stored);
+  WarnOtherType(key,
+                "holds the integer " + std::to_string(stored) +
+                    (read ? ", read as a float" : ", which no float holds; using the default"));
+  return read;
+}
+
+std::int32_t PreferenceStore::GetInt(std::string_view key) const {
+  return FindInt(key).value_or(0);
 }
 
 float PreferenceStore::GetFloat(std::string_view key) const {
-  auto it = values_.find(key);
-  if (it == values_.end()) return 0.0f;
-  const auto* value = std::get_if<float>(&it->second);
-  return value ? *value : 0.0f;
+  return FindFloat(key).value_or(0.0f);
+}
+
+void PreferenceStore::WarnOtherType(std::string_view key, std::string_view what) const {
+  if (!warnedKeys_.emplace(key).second) return;
+  log_.Warning("prefs: \"" + std::string(key) + "\" " + std::string(what));
 }
 
 bool PreferenceStore::HasKey(std::string_view key) const { return values_.contains(key); }

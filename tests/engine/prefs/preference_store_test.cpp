@@ -38,6 +38,8 @@ class RecordingBackend final : public PreferenceBackend {
 
 class PreferenceStoreTest : public ::testing::Test {
  protected:
+  PreferenceStoreTest() { log_.SetCapture(true); }
+
   std::unique_ptr<PreferenceStore> MakeStore(PreferenceMap initial = {}) {
     return std::make_unique<PreferenceStore>(
         std::make_unique<RecordingBackend>(record_, std::move(initial)), log_);
@@ -51,25 +53,76 @@ using Change = std::optional<PreferenceValue>;
 
 bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-TEST_F(PreferenceStoreTest, ReadsGiveZeroForAbsentKeysAndForKeysOfTheOtherType) {
+TEST_F(PreferenceStoreTest, AbsentKeysReadAsNothingAndZero) {
   auto store = MakeStore({{"coins", 7}, {"volume", 0.25f}});
+  for (const char* key : {"absent", ""}) {
+    SCOPED_TRACE(key);
+    EXPECT_FALSE(store->HasKey(key));
+    EXPECT_EQ(store->FindInt(key), std::nullopt);
+    EXPECT_EQ(store->FindFloat(key), std::nullopt);
+    EXPECT_EQ(store->GetInt(key), 0);
+    EXPECT_EQ(store->GetFloat(key), 0.0f);
+  }
+  EXPECT_EQ(store->GetInt("coins"), 7);
+  EXPECT_EQ(store->GetFloat("volume"), 0.25f);
+  EXPECT_TRUE(log_.lines().empty()) << "reads of the stored type are not logged";
+}
+
+TEST_F(PreferenceStoreTest, AValueOfTheOtherTypeReadsByItsValueOnlyWhenItConvertsExactly) {
+  constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+  constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+  const float inf = std::numeric_limits<float>::infinity();
   const struct {
-    const char* key;
-    std::int32_t expectedInt;
-    float expectedFloat;
-    bool present;
+    const char* name;
+    PreferenceValue stored;
+    std::optional<std::int32_t> asInt;  // for a stored float
+    std::optional<float> asFloat;       // for a stored int
   } rows[] = {
-      {"coins", 7, 0.0f, true},
-      {"volume", 0, 0.25f, true},
-      {"absent", 0, 0.0f, false},
-      {"", 0, 0.0f, false},
+      {"money saved as an int", 1500, 1500, 1500.0f},
+      {"2^24, the last int every float step holds", 16777216, 16777216, 16777216.0f},
+      {"2^24 + 1 has no float", 16777217, 16777217, std::nullopt},
+      {"the lowest int is a power of two", kMin, kMin, -2147483648.0f},
+      {"the highest int rounds up to 2^31", kMax, kMax, std::nullopt},
+      {"a count saved as a float", 5.0f, 5, 5.0f},
+      {"minus zero", -0.0f, 0, -0.0f},
+      {"a fraction", 2.5f, std::nullopt, 2.5f},
+      {"2^31 is past the int range", 2147483648.0f, std::nullopt, 2147483648.0f},
+      {"-2^31 is the lowest int", -2147483648.0f, kMin, -2147483648.0f},
+      {"huge", 1e30f, std::nullopt, 1e30f},
+      {"infinity", inf, std::nullopt, inf},
   };
   for (const auto& row : rows) {
-    SCOPED_TRACE(row.key);
-    EXPECT_EQ(store->GetInt(row.key), row.expectedInt);
-    EXPECT_EQ(store->GetFloat(row.key), row.expectedFloat);
-    EXPECT_EQ(store->HasKey(row.key), row.present);
+    SCOPED_TRACE(row.name);
+    auto store = MakeStore({{"key", row.stored}});
+    EXPECT_EQ(store->FindInt("key"), row.asInt);
+    EXPECT_EQ(store->GetInt("key"), row.asInt.value_or(0));
+    EXPECT_EQ(store->FindFloat("key"), row.asFloat);
+    EXPECT_EQ(store->GetFloat("key"), row.asFloat.value_or(0.0f));
   }
+  auto store = MakeStore({{"key", std::nanf("")}});
+  EXPECT_EQ(store->FindInt("key"), std::nullopt);
+}
+
+TEST_F(PreferenceStoreTest, AValueOfTheOtherTypeIsLoggedOncePerKeyAndKeptUntilTheKeyIsWritten) {
+  auto store = MakeStore({{"money", 1500}, {"count", 2.5f}});
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(store->GetFloat("money"), 1500.0f);
+    EXPECT_EQ(store->GetInt("count"), 0);
+  }
+  ASSERT_EQ(log_.lines().size(), 2u);
+  EXPECT_EQ(log_.lines()[0].level, Log::Level::kWarning);
+  EXPECT_TRUE(log_.Contains("\"money\" holds the integer 1500, read as a float"));
+  EXPECT_TRUE(log_.Contains("\"count\" holds the float 2.5, which is no integer"));
+
+  store->Commit();
+  EXPECT_TRUE(record_.writes.empty()) << "reading repairs nothing behind the game's back";
+  EXPECT_EQ(store->entries().at("money"), PreferenceValue(1500));
+  EXPECT_EQ(store->entries().at("count"), PreferenceValue(2.5f));
+
+  store->SetFloat("money", 1500.0f);
+  store->Commit();
+  ASSERT_EQ(record_.writes.size(), 1u);
+  EXPECT_EQ(record_.writes[0].changes.at("money"), Change(1500.0f));
 }
 
 TEST_F(PreferenceStoreTest, LimitsKeepTheirExactValueAndTypeThroughABackend) {
@@ -104,10 +157,8 @@ TEST_F(PreferenceStoreTest, LimitsKeepTheirExactValueAndTypeThroughABackend) {
     EXPECT_EQ(reader.entries().find(key)->second.index(), value.index());
     if (const auto* number = std::get_if<std::int32_t>(&value)) {
       EXPECT_EQ(reader.GetInt(key), *number);
-      EXPECT_EQ(reader.GetFloat(key), 0.0f);
     } else {
       EXPECT_TRUE(SameBits(reader.GetFloat(key), std::get<float>(value)));
-      EXPECT_EQ(reader.GetInt(key), 0);
     }
   }
 }
@@ -115,7 +166,7 @@ TEST_F(PreferenceStoreTest, LimitsKeepTheirExactValueAndTypeThroughABackend) {
 TEST_F(PreferenceStoreTest, SettingTheOtherTypeReplacesTheKey) {
   auto store = MakeStore({{"speed", 3}});
   store->SetFloat("speed", 3.0f);
-  EXPECT_EQ(store->GetInt("speed"), 0);
+  EXPECT_EQ(store->entries().at("speed"), PreferenceValue(3.0f));
   EXPECT_EQ(store->GetFloat("speed"), 3.0f);
   store->Commit();
   ASSERT_EQ(record_.writes.size(), 1u);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
+#include <limits>
 
 namespace game {
 namespace {
@@ -54,6 +56,11 @@ TEST(GameBalance, LevelZeroOfEveryRowCostsItsBasePrice) {
 TEST(GameBalance, AbsurdLevelsSaturateInsteadOfOverflowing) {
   EXPECT_EQ(GameBalance::IntPrice(GameBalance::UserUpgrade[0], 1000), INT_MAX);
   EXPECT_EQ(GameBalance::IntPrice(GameBalance::UserUpgrade[0], -1000), 0);
+  for (const int level : {1000, INT_MAX}) {
+    const float price = GameBalance::Price(GameBalance::UpgradeMachines[8], level);
+    EXPECT_TRUE(std::isfinite(price)) << "level " << level << ": a pad could never be paid off";
+    EXPECT_EQ(price, std::numeric_limits<float>::max());
+  }
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/world.h"
@@ -62,6 +65,34 @@ TEST_F(PlayerDataTest, TheHighestLevelNeitherWrapsNorOverflowsItsLabel) {
   EXPECT_EQ(label->text, "Level 2147483648");
   data.AddLevel();
   EXPECT_EQ(data.GetLevel(), 2147483647);
+  EXPECT_EQ(Load(world.prefs(), SavedKeys::PlayerLevel), 2147483647) << "never saved wrapped";
+  EXPECT_EQ(label->text, "Level 2147483648");
+}
+
+TEST_F(PlayerDataTest, ANegativeSavedLevelIsDamageAndStartsFromZeroWithALine) {
+  world.log().SetCapture(true);
+  Save(world.prefs(), SavedKeys::PlayerLevel, -2147483647 - 1);
+  PlayerData& data = Make();
+  EXPECT_EQ(data.GetLevel(), 0);
+  EXPECT_EQ(label->text, "Level 1");
+  EXPECT_TRUE(world.log().Contains("saved _playerLevel -2147483648 is outside"));
+  data.AddLevel();
+  EXPECT_EQ(Load(world.prefs(), SavedKeys::PlayerLevel), 1);
+}
+
+TEST(PlayerDataSaved, ALevelAnOlderWriterSavedAsAFloatIsReadByItsValue) {
+  engine::WorldOptions options = QuietWorld();
+  options.preferences = std::make_unique<engine::MemoryPreferenceBackend>(
+      engine::PreferenceMap{{std::string(SavedKeys::PlayerLevel.name), 6.0f}});
+  engine::World world(std::move(options));
+  PlayerData* data = nullptr;
+  world.scene().Load([&](engine::Scene& scene) {
+    data = &scene.CreateObject("Level").AddComponent<PlayerData>();
+  });
+  EXPECT_EQ(data->GetLevel(), 6);
+  data->AddLevel();
+  EXPECT_EQ(world.prefs().entries().at(std::string(SavedKeys::PlayerLevel.name)),
+            engine::PreferenceValue(7));
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/world.h"
@@ -168,6 +171,71 @@ TEST_F(WalletTest, ASpendBeforeTheWalletWokeStillStartsFromTheSavedBalance) {
   EXPECT_EQ(Load(store(), SavedKeys::PlayerMoney), 50.0f);
   holder->SetActive(true);
   EXPECT_EQ(wallet->GetMoney(), 50.0f) << "waking later does not load a second time";
+}
+
+/// A wallet woken in a world whose store opens holding `saved`, as a launch would find it.
+struct SavedWallet {
+  explicit SavedWallet(engine::PreferenceMap saved) : world(Options(std::move(saved))) {
+    world.log().SetCapture(true);
+    world.scene().Load([&](engine::Scene& scene) {
+      wallet = &scene.CreateObject("Wallet").AddComponent<Wallet>();
+    });
+  }
+  static engine::WorldOptions Options(engine::PreferenceMap saved) {
+    engine::WorldOptions options = WalletTest::Options();
+    options.preferences = std::make_unique<engine::MemoryPreferenceBackend>(std::move(saved));
+    return options;
+  }
+  const engine::PreferenceValue& Stored(SavedKey<float> key) {
+    return world.prefs().entries().at(std::string(key.name));
+  }
+
+  engine::World world;
+  Wallet* wallet = nullptr;
+};
+
+TEST(WalletSaved, MoneyAnOlderWriterSavedAsIntegersIsReadByItsValueAndSavedBackAsFloats) {
+  SavedWallet saved({{"_playerMoney", 1500}, {"_playerForLevelMoney", 9000}});
+  EXPECT_EQ(saved.wallet->GetMoney(), 1500.0f);
+  EXPECT_EQ(saved.wallet->GetForLevelMoney(), 9000.0f);
+  EXPECT_TRUE(saved.world.log().Contains("\"_playerMoney\" holds the integer 1500"));
+  saved.wallet->AddMoney(0);
+  EXPECT_EQ(saved.Stored(SavedKeys::PlayerMoney), engine::PreferenceValue(1500.0f));
+  EXPECT_EQ(saved.Stored(SavedKeys::PlayerForLevelMoney), engine::PreferenceValue(9000.0f));
+}
+
+TEST(WalletSaved, AnIntegerNoFloatHoldsFallsBackToTheDefaultAndStaysStoredUntilTheWalletWrites) {
+  SavedWallet saved({{"_playerMoney", 16777217}});
+  EXPECT_EQ(saved.wallet->GetMoney(), 20.0f) << "the starting money, as for an absent key";
+  EXPECT_TRUE(saved.world.log().Contains("which no float holds"));
+  saved.world.Frame(0.02f);
+  EXPECT_EQ(saved.Stored(SavedKeys::PlayerMoney), engine::PreferenceValue(16777217));
+  saved.wallet->AddMoney(1);
+  EXPECT_EQ(saved.Stored(SavedKeys::PlayerMoney), engine::PreferenceValue(21.0f));
+}
+
+TEST(WalletSaved, AbsurdSavedTotalsAreBoundedWithALineEach) {
+  const float most = std::numeric_limits<float>::max();
+  const struct {
+    const char* name;
+    float money;
+    float earnings;
+    float expectedMoney;
+    float expectedEarnings;
+  } rows[] = {
+      {"a debt no price could leave", -1e30f, 5.0f, -2147483648.0f, 5.0f},
+      {"lifetime earnings below zero", 5.0f, -7.0f, 5.0f, 0.0f},
+      {"the largest totals stay", most, most, most, most},
+      {"a small debt from an overspend stays", -10.0f, 0.0f, -10.0f, 0.0f},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    SavedWallet saved({{"_playerMoney", row.money}, {"_playerForLevelMoney", row.earnings}});
+    EXPECT_EQ(saved.wallet->GetMoney(), row.expectedMoney);
+    EXPECT_EQ(saved.wallet->GetForLevelMoney(), row.expectedEarnings);
+    const bool bounded = row.money != row.expectedMoney || row.earnings != row.expectedEarnings;
+    EXPECT_EQ(saved.world.log().lines().size(), bounded ? 1u : 0u);
+  }
 }
 
 }  // namespace

@@ -165,5 +165,21 @@ TEST_F(CoinFlightTest, ASpeedThatWouldNeverEndTheFlightIsLoggedAndReplaced) {
   EXPECT_FALSE(alive);
 }
 
+TEST_F(CoinFlightTest, AnAbsurdRadiusIsLoggedAndHeldSoNoCoinReachesAnInfinitePosition) {
+  flight->radius = 3.4e38f;
+  flight->swirlAngle = 3.4e38f;
+  Pick();
+  EXPECT_EQ(flight->radius, PickCoinScriptedAnimation::kMaxRadius);
+  EXPECT_TRUE(Logged("radius 3.4e+38 is outside -100..100; using 100"));
+  for (int frame = 0; frame < 30; ++frame) {
+    Frames(1);
+    for (std::size_t i = 0; i < flight->coins.size(); ++i) {
+      const glm::vec3 at = Coin(i).position();
+      ASSERT_TRUE(std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(at.z))
+          << "coin " << i << " at frame " << frame;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace game

@@ -147,7 +147,7 @@ TEST(SavedBundleCount, ADamagedCountIsBroughtIntoRangeWithALogLine) {
     CoinWorld coins(row.saved);
     EXPECT_EQ(coins.interactive->_orderCounter, row.counter) << row.saved;
     EXPECT_EQ(coins.ads->_interIsActive, row.interstitials) << row.saved;
-    EXPECT_TRUE(coins.Logged("saved bundle count " + std::to_string(row.saved))) << row.saved;
+    EXPECT_TRUE(coins.Logged("saved _orderCounter " + std::to_string(row.saved))) << row.saved;
   }
 }
 

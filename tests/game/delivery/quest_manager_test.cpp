@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@ std::int32_t SavedCounter(OrdersYard& yard) {
   return Load(yard.world.prefs(), SavedKeys::IndexValue);
 }
 
+constexpr int kMax = std::numeric_limits<int>::max();
+constexpr int kMin = std::numeric_limits<int>::min();
+
 TEST(QuestManager, TheHighestOrderableMachineFollowsTheOpenMaterialsUntilAllAreOpenAndSixBuilt) {
   struct Row {
     int machinesLevel;
@@ -27,10 +31,17 @@ TEST(QuestManager, TheHighestOrderableMachineFollowsTheOpenMaterialsUntilAllAreO
     int highest;
   };
   const Row rows[] = {
-      {0, 0, -1},                                   // nothing built
-      {1, 0, 0},  {2, 0, 0},                        // a second machine waits for its material
-      {3, 2, 2},  {2, 4, 1}, {5, 4, 4}, {6, 3, 3},  // six machines, but a material still closed
-      {6, 4, 5},  {9, 4, 8},                        // all open: every machine built
+      {0, 0, -1},  // nothing built
+      {1, 0, 0},
+      {2, 0, 0},  // a second machine waits for its material
+      {3, 2, 2},
+      {2, 4, 1},
+      {5, 4, 4},
+      {6, 3, 3},  // six machines, but a material still closed
+      {6, 4, 5},
+      {9, 4, 8},  // all open: every machine built
+      {kMax, kMax, kMax - 1},
+      {kMin, 0, kMin},  // levels at the limits hold there
   };
   for (const Row& row : rows) {
     EXPECT_EQ(MaxPossibleMachineId(row.machinesLevel, row.recycleLevel), row.highest)
@@ -50,6 +61,7 @@ TEST(QuestManager, TheWalkSkipsAwaitedIndexesWrapsAndAlwaysEnds) {
       {0, 2, {0, 1, 2}, 0},     // all awaited: ends on an awaited one
       {1, 2, {1, 1, 2, 0}, 2},  // each match struck off once
       {0, -1, {0, 0}, 0},       // no machine: 0, awaited or not
+      {kMax, kMax, {kMax}, 0},  // the highest int wraps to 0, not past the int range
   };
   for (const Row& row : rows) {
     EXPECT_EQ(FirstFreeMachineId(row.start, row.max, row.awaiting), row.index)

@@ -51,6 +51,18 @@ TEST(VehicleManager, ARemainderBelowZeroOwesNothingAndCompletesAtTheNextStep) {
   EXPECT_FLOAT_EQ(yard.wallet->GetMoney(), 10000.0f);
 }
 
+TEST(VehicleManager, ARemainderSavedAsAFloatIsReadByValueAndAFractionKeepsTheScenePrice) {
+  struct Row {
+    float saved;
+    int owed;
+  };
+  for (const Row row : {Row{250.0f, 250}, Row{250.5f, OrdersYard::kPlacePrice}}) {
+    SCOPED_TRACE(row.saved);
+    OrdersYard yard({.saved = {{SavedKeys::VehiclePlacePrice.Of(1), row.saved}}});
+    EXPECT_EQ(yard.Vehicle(1).priceToUnlock, row.owed);
+  }
+}
+
 TEST(VehicleManager, PurchasesForAnIdNoPlaceHasChangeNothing) {
   OrdersYard yard;
   yard.manager->BuyingProcess(7, 5);

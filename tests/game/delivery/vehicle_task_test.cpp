@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -190,6 +192,18 @@ TEST(VehicleTask, APieceOfferedWithoutAnOrderIsRefusedAndNothingPaysOrDrivesOut)
   yard.Vehicle(0).TaskStart();
   EXPECT_EQ(yard.Vehicle(0).RemainingValue(), yard.Vehicle(0).ProductValue)
       << "a new order starts afresh";
+}
+
+TEST(VehicleTask, AHugeCataloguePricePaysTheIntLimitAndRefusalsAtTheBottomHoldThere) {
+  OrdersYard yard({.places = 1, .gateOn = true});
+  for (ProductItem& item : ComponentsManager::ProductsDatabase()->productItems) {
+    item.Price = std::numeric_limits<int>::max();
+  }
+  VehicleTask& vehicle = yard.Vehicle(0);
+  vehicle.TaskStart();
+  EXPECT_EQ(vehicle._rewardCoins, std::numeric_limits<std::int32_t>::max());
+  vehicle.productValue = std::numeric_limits<std::int32_t>::min();
+  EXPECT_EQ(vehicle.AddItem(), std::numeric_limits<std::int32_t>::min()) << "refused, not wrapped";
 }
 
 TEST(VehicleTask, AProductTheCatalogueLacksPaysNothingButStillLeavesABundle) {

@@ -294,7 +294,7 @@ TEST(VehicleWarehouseRestore, ADamagedCountOrAMissingBoxTemplateRestoresNothingA
     bool support;
     const char* logged;
   };
-  for (const Row row : {Row{"negative count", -3, true, "damaged"},
+  for (const Row row : {Row{"negative count", -3, true, "saved count -3 is outside"},
                         Row{"no box template", 4, false, "box template"}}) {
     SCOPED_TRACE(row.name);
     LoadingStackWorld yard;

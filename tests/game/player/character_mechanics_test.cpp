@@ -117,6 +117,39 @@ TEST_F(CharacterMechanicsTest, ANonNumberSpeedWalksAtTheStartingSpeed) {
   EXPECT_NEAR(position().x - start.x, 2.0f, 0.05f);
 }
 
+TEST_F(CharacterMechanicsTest, NoSpeedFromDataWalksFasterThanTheMostOrMakesThePositionInfinite) {
+  const struct {
+    float speed;
+    float unitsInHalfASecond;
+  } rows[] = {
+      {3.4e38f, CharacterMechanics::kMaxSpeed * 0.5f},
+      {INFINITY, 2.0f},  // not a speed: the starting one
+      {-5.0f, 0.0f},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.speed);
+    mechanics->_speedMove = row.speed;
+    const glm::vec3 start = position();
+    Stick({1.0f, 0.0f});
+    StepFor(0.5f);
+    const glm::vec3 end = position();
+    ASSERT_TRUE(std::isfinite(end.x) && std::isfinite(end.y) && std::isfinite(end.z));
+    EXPECT_NEAR(end.x - start.x, row.unitsInHalfASecond, 0.1f);
+  }
+}
+
+TEST(CharacterAnimator, AnAbsurdSceneSpeedIsLoggedAndHeldAtTheMost) {
+  PlayerWorld yard;
+  yard.world.log().SetCapture(true);
+  CharacterAnimator* animator = nullptr;
+  yard.world.scene().Load([&](engine::Scene& scene) {
+    animator = &scene.CreateObject("Player").AddComponent<CharacterAnimator>();
+    animator->normalSpeed = 3.4e38f;
+  });
+  EXPECT_EQ(animator->normalSpeed, CharacterMechanics::kMaxSpeed);
+  EXPECT_TRUE(yard.world.log().Contains("Player: normalSpeed 3.4e+38 is outside 0..50; using 50"));
+}
+
 TEST_F(CharacterMechanicsTest, TheUpgradedSpeedArrivesAtTheNextCarryingChange) {
   animator->SetNormalSpeed(20);
   EXPECT_FLOAT_EQ(mechanics->_speedMove, 4.0f);

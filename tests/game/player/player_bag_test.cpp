@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <glm/geometric.hpp>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -258,6 +259,16 @@ TEST_F(PlayerBagTest, TheUpgradeLevelSetsCapacityAndInterval) {
   bag->UpdateCapacity(20);
   EXPECT_EQ(bag->MaxCapacity(), 22);
   EXPECT_FLOAT_EQ(bag->_giveAwayTimer, 0.1f);
+}
+
+TEST_F(PlayerBagTest, AnUpgradeLevelAtTheIntLimitsHoldsThereInsteadOfWrapping) {
+  bag->UpdateCapacity(std::numeric_limits<int>::max());
+  EXPECT_EQ(bag->MaxCapacity(), std::numeric_limits<int>::max()) << "not a negative capacity";
+  EXPECT_FLOAT_EQ(bag->_giveAwayTimer, 0.1f);
+  bag->UpdateCapacity(std::numeric_limits<int>::min());
+  EXPECT_EQ(bag->MaxCapacity(), std::numeric_limits<int>::min() + 2);
+  EXPECT_TRUE(std::isfinite(bag->_giveAwayTimer));
+  EXPECT_GE(bag->_giveAwayTimer, 0.25f) << "the lowest setting hands over slowest";
 }
 
 TEST_F(PlayerBagTest, AtLevelZeroTheThirdPieceFillsTheStackAndTheFourthIsRefused) {

@@ -351,7 +351,7 @@ TEST_F(MachineCraftingTest, ADamagedSavedPileIsLoggedAndRestoredWithinBounds) {
         *world.scene().Find("Machine" + std::to_string(i))->GetComponent<MachineCrafting>();
     EXPECT_EQ(machine.PileCount(), cases[i].restored);
     EXPECT_TRUE(
-        world.log().Contains("saved count " + std::to_string(cases[i].saved) + " is damaged"));
+        world.log().Contains("saved count " + std::to_string(cases[i].saved) + " is outside"));
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -169,6 +170,25 @@ TEST(MachinesManager, PurchasesReportToTheTutorialOnlyAsTheNextStep) {
   }
 }
 
+TEST(MachinesManager, AnUpgradeOfTheHighestSavedLevelHoldsThereWithAFinitePrice) {
+  ProductionFloor floor({{SavedKeys::MachinesLevel.Of(1), INT_MAX}});
+  floor.manager->Upgrade(1);
+  EXPECT_EQ(floor.Machine(1).Level, INT_MAX) << "never saved wrapped to the lowest int";
+  EXPECT_EQ(floor.world.prefs().GetInt(SavedKeys::MachinesLevel.Of(1)), INT_MAX);
+  EXPECT_FLOAT_EQ(floor.UpgradePad(1)._price, static_cast<float>(INT_MAX));
+}
+
+TEST(MachinesManager, PricesAnOlderWriterSavedAsFloatsAreReadByValueAndFractionsAreNotFree) {
+  ProductionFloor floor({{SavedKeys::MachinesPrice.Of(1), 25.0f},
+                         {SavedKeys::MachinesPrice.Of(2), 12.5f},
+                         {SavedKeys::MachinesUpgradePrice.Of(0), 3.0f},
+                         {SavedKeys::MachinesUpgradePrice.Of(1), 0.5f}});
+  EXPECT_FLOAT_EQ(floor.BuildPad(1)._price, 25.0f);
+  EXPECT_FLOAT_EQ(floor.BuildPad(2)._price, 150.0f) << "the scene's full price, not a free machine";
+  EXPECT_FLOAT_EQ(floor.UpgradePad(0)._price, 3.0f);
+  EXPECT_FLOAT_EQ(floor.UpgradePad(1)._price, 10.0f) << "the full price of the next level";
+}
+
 TEST(MachinesManager, APurchaseCallsTheTruckWhenTheMachinesAreOneAboveTheSortingModules) {
   ProductionFloor floor;
   floor.manager->Buy(0);
@@ -188,8 +208,8 @@ TEST(MachinesManager, DamagedSavedLevelsReadAsZero) {
   EXPECT_EQ(floor.Machine(1).Level, 0);
   EXPECT_FLOAT_EQ(floor.UpgradePad(1)._price, 10.0f);
   EXPECT_FLOAT_EQ(floor.BuildPad(2)._price, 0.0f) << "nothing is owed";
-  EXPECT_TRUE(floor.world.log().Contains("saved Machines_Level1 is negative"));
-  EXPECT_TRUE(floor.world.log().Contains("saved Machine_Manager_Level is negative"));
+  EXPECT_TRUE(floor.world.log().Contains("saved Machines_Level1 -5 is outside"));
+  EXPECT_TRUE(floor.world.log().Contains("saved Machine_Manager_Level -2 is outside"));
 }
 
 }  // namespace

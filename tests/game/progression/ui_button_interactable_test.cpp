@@ -121,6 +121,15 @@ struct PoorPadTest : PadTest {
   PoorPadTest() : PadTest(0.0f) {}
 };
 
+TEST_F(PoorPadTest, APriceAtTheIntLimitReportsTheLimitInsteadOfAnUndefinedCast) {
+  // The price as a float is 2^31, and a step of a few coins leaves it there.
+  wallet->AddMoney(5.0f);
+  pad->SetPrice(2147483647, 3);
+  Enter();
+  EXPECT_EQ(Steps(1), std::vector<std::string>{"BuyingProcess 3 2147483647"});
+  EXPECT_FLOAT_EQ(wallet->GetMoney(), 0.0f) << "a step larger than the wallet takes all of it";
+}
+
 TEST_F(PoorPadTest, AnEmptyWalletSwitchesThePadOffUntilThePlayerComesBack) {
   pad->SetPrice(600, 0);
   Enter();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <glm/geometric.hpp>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,9 @@ class GarbageYard {
   bool loaded_ = false;
 };
 
+constexpr int kMax = std::numeric_limits<int>::max();
+constexpr int kMin = std::numeric_limits<int>::min();
+
 TEST(GarbageLevel, IsTheMachinesLevelCappedByTheSortingModulesPlusOne) {
   struct Row {
     int machines;
@@ -106,7 +110,8 @@ TEST(GarbageLevel, IsTheMachinesLevelCappedByTheSortingModulesPlusOne) {
     int level;
   };
   const Row rows[] = {
-      {0, 0, 0}, {1, 0, 1}, {2, 0, 1}, {2, 1, 2}, {5, 0, 1}, {3, 4, 3}, {9, 4, 5},
+      {0, 0, 0}, {1, 0, 1}, {2, 0, 1}, {2, 1, 2},
+      {5, 0, 1}, {3, 4, 3}, {9, 4, 5}, {kMax, kMax, kMax},  // levels at the int limit hold there
   };
   for (const Row& row : rows) {
     EXPECT_EQ(GarbageLevel(row.machines, row.recycle), row.level)
@@ -124,7 +129,8 @@ TEST(GarbageLevel, APurchaseCallsTheTruckOnlyWhenMachinesAreOneAboveTheModules) 
       {1, 0, true},   // the first crafting machine
       {2, 0, false},  // the second, with no extra sorting module
       {2, 1, true},   // then the first extra sorting module
-      {0, 0, false}, {3, 1, false}, {5, 4, true}, {1, 1, false},
+      {0, 0, false},       {3, 1, false},       {5, 4, true}, {1, 1, false},
+      {kMin, kMax, false}, {kMin, kMin, false},  // one below the lowest int is no level
   };
   for (const Row& row : rows) {
     EXPECT_EQ(CallsGarbageForNewMachine(row.machines, row.recycle), row.calls)

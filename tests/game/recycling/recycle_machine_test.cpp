@@ -12,10 +12,10 @@
 #include "engine/scene/scene_loader.h"
 #include "engine/scene/type_registry.h"
 #include "engine/ui/image.h"
+#include "game/core/garbage_type.h"
 #include "game/core/saved_keys.h"
 #include "game/game_types.h"
 #include "game/monetisation/ads_manager.h"
-#include "game/core/garbage_type.h"
 #include "game/recycling/recycle_item.h"
 #include "game/recycling/warehouse_place.h"
 #include "tests/support/quiet_world.h"
@@ -196,11 +196,20 @@ TEST(RecycleMachine, LoadsItsLevelWhenCreatedAndSavesEachNewLevelAtOnce) {
   EXPECT_EQ(Load(saved.world().prefs(), SavedKeys::RecycleMachineLevel), 4);
 }
 
+TEST(RecycleMachine, ASortingModuleBeyondTheHighestSavedLevelHoldsThere) {
+  RecycleYard saved(std::numeric_limits<int>::max());
+  ASSERT_TRUE(saved.loaded());
+  saved.Machine().AddLevel();
+  EXPECT_EQ(saved.Machine().GetLevel(), std::numeric_limits<int>::max());
+  EXPECT_EQ(Load(saved.world().prefs(), SavedKeys::RecycleMachineLevel),
+            std::numeric_limits<int>::max());
+}
+
 TEST(RecycleMachine, BadInputIsLoggedAndTheRestKeepsWorking) {
   RecycleYard damaged(-5);
   ASSERT_TRUE(damaged.loaded());
   EXPECT_EQ(damaged.Machine().GetLevel(), 0);
-  EXPECT_TRUE(damaged.world().log().Contains("saved level is negative"));
+  EXPECT_TRUE(damaged.world().log().Contains("saved Recycle_Machine_level -5 is outside"));
 
   RecycleYard yard;
   ASSERT_TRUE(yard.loaded());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <glm/vec3.hpp>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -25,13 +26,16 @@ namespace game {
 /// materials (type k has red k / 10) and a recycle machine holding the box template. Boxes are
 /// Box > Wrapper > Visual (the mesh renderer); the animation player starts disabled.
 struct RecyclingWorld {
-  static engine::WorldOptions Options() {
+  /// A quiet world whose store opens holding `saved`.
+  static engine::WorldOptions Options(engine::PreferenceMap saved = {}) {
     engine::WorldOptions options;
     options.logSink = [](engine::Log::Level, std::string_view) {};
+    options.preferences = std::make_unique<engine::MemoryPreferenceBackend>(std::move(saved));
     return options;
   }
 
-  RecyclingWorld() {
+  RecyclingWorld() : RecyclingWorld(engine::PreferenceMap{}) {}
+  explicit RecyclingWorld(engine::PreferenceMap saved) : world(Options(std::move(saved))) {
     // Instantiate re-points a copy's references through the registered fields.
     RegisterGameTypes(engine::TypeRegistry::Global());
     world.log().SetCapture(true);
@@ -107,7 +111,7 @@ struct RecyclingWorld {
     return bag;
   }
 
-  engine::World world{Options()};
+  engine::World world;
 };
 
 }  // namespace game

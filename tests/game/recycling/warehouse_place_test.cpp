@@ -170,6 +170,33 @@ TEST(WarehousePlaceStart, TheFirstMachinesPlaceGetsTwoStarterProductsOncePerSave
   }
 }
 
+TEST(WarehousePlaceRestore, ACountSavedAsAFloatRestoresByItsValueOrElseNoneAndKeepsTheValue) {
+  struct Row {
+    const char* name;
+    float saved;
+    int boxes;
+    engine::PreferenceValue storedAfter;
+  };
+  const Row rows[] = {
+      {"a whole count", 3.0f, 3, 3},  // restoring saves the count again, as an int
+      {"a fraction", 2.5f, 0, 2.5f},  // not the game's count: left for the game to overwrite
+      {"a negative count", -5.0f, 0, -5.0f},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string key = SavedKeys::WarehousePlaceValue.Of(2);
+    RecyclingWorld yard({{key, row.saved}});
+    WarehousePlace* place = nullptr;
+    yard.world.scene().Load([&](engine::Scene& scene) {
+      yard.BuildSupport(scene);
+      place = &RecyclingWorld::MakePlace(scene, 2, 2, 3);
+    });
+    EXPECT_EQ(place->ItemInWarehouse(), row.boxes);
+    EXPECT_EQ(yard.world.prefs().entries().at(key), row.storedAfter);
+    EXPECT_TRUE(yard.world.log().Contains("\"" + key + "\" holds the float"));
+  }
+}
+
 TEST_F(WarehousePlaceTest, HandsTheTopBoxAtOnceThenOneEveryQuarterSecond) {
   WarehousePlace* place = nullptr;
   PlayerBag* bag = nullptr;

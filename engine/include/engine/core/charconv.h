@@ -5,6 +5,7 @@
 // standard ones; floats there go through the C library, to the same text and the same values.
 
 #include <charconv>
+#include <string>
 #include <system_error>
 
 namespace engine {
@@ -17,6 +18,9 @@ std::from_chars_result FloatFromChars(const char* first, const char* last, doubl
 /// `std::to_chars` of a float with no format: the fewest digits that read back as `value`,
 /// nearest to it; fixed or scientific, whichever is shorter, fixed on a tie.
 std::to_chars_result FloatToChars(char* first, char* last, float value);
+
+/// The shortest text that reads back as `value` ("1500", "1e+30", "nan"), for log lines.
+std::string FloatText(float value);
 
 namespace chars {
 using std::from_chars;

@@ -2,6 +2,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <set>
+#include <string>
 #include <string_view>
 
 #include "engine/prefs/preference_backend.h"
@@ -18,9 +21,16 @@ class PreferenceStore {
   PreferenceStore(const PreferenceStore&) = delete;
   PreferenceStore& operator=(const PreferenceStore&) = delete;
 
-  /// The key's integer, or 0 when it is absent or holds a float.
+  /// The key's integer; a float there (an older or foreign writer) is read when it is integral
+  /// and in range. None when the key is absent or its float is not such a number. A value of the
+  /// other type is logged once per key, and stays stored until the key is written.
+  std::optional<std::int32_t> FindInt(std::string_view key) const;
+  /// The key's float; an integer there is read when a float holds it exactly. None otherwise, as
+  /// `FindInt`.
+  std::optional<float> FindFloat(std::string_view key) const;
+  /// `FindInt`, or 0.
   std::int32_t GetInt(std::string_view key) const;
-  /// The key's float, or 0.0 when it is absent or holds an integer.
+  /// `FindFloat`, or 0.0.
   float GetFloat(std::string_view key) const;
   bool HasKey(std::string_view key) const;
   void SetInt(std::string_view key, std::int32_t value);
@@ -38,10 +48,14 @@ class PreferenceStore {
 
  private:
   void Set(std::string_view key, PreferenceValue value);
+  /// Logs, once per key, that `key` was read as the other type.
+  void WarnOtherType(std::string_view key, std::string_view what) const;
 
+  Log& log_;
   std::unique_ptr<PreferenceBackend> backend_;
   PreferenceMap values_;
   PreferenceBatch pending_;
+  mutable std::set<std::string, std::less<>> warnedKeys_;
 };
 
 }  // namespace engine

@@ -127,6 +127,7 @@ int RunDesktop(const RunOptions& options, const engine::Log::Sink& logSink) {
   session->SetFrameRunner([&front] { return front.Frame(engine::Console::kFrameSeconds); });
   AddTouchCommand(session->console(), front);
   session->RunScript(std::cout);
+  if (session->outputClosed()) return kOutputClosedExitCode;
   if (session->console().finished()) return 0;
   if (options.screenshot) return TakeScreenshot(options, *session, front);
   PlayInWindow(options, *session, front, *window);

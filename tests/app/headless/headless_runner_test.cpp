@@ -111,7 +111,9 @@ TEST(HeadlessRunner, ReadsLinesAsGetlineDoesKeepingNoMoreThanTheConsoleTakes) {
     while (more) {
       more = static_cast<bool>(std::getline(expected, want));
       ASSERT_EQ(ReadConsoleLine(read, got), more);
-      if (more) EXPECT_EQ(got, want);
+      if (more) {
+        EXPECT_EQ(got, want);
+      }
     }
     EXPECT_EQ(read.rdstate(), expected.rdstate());
   }
@@ -261,13 +263,19 @@ TEST(HeadlessRunner, PlaysASceneFileAndEndsWithExitCodeTwoOnABrokenOne) {
 namespace app {
 namespace {
 
-TEST(HeadlessRunner, SceneFilesMayUseTheGamesComponentsAndTheirSavesLast) {
-  ScratchFolder folder;
+/// A scene of the game's Wallet alone, saved in `folder`.
+RunOptions WalletGame(const ScratchFolder& folder) {
   RunOptions options;
   options.headless = true;
   options.save = folder.path() / "save.db";
   options.scene = folder.Write("wallet.json", R"({"objects": [{"name": "Core", "components": [
       {"type": "Wallet"}]}]})");
+  return options;
+}
+
+TEST(HeadlessRunner, SceneFilesMayUseTheGamesComponentsAndTheirSavesLast) {
+  ScratchFolder folder;
+  const RunOptions options = WalletGame(folder);
   Outcome first = RunGame(options, "call * Wallet GetMoney\ncall * Wallet AddMoney 5.5\n");
   EXPECT_EQ(first.exitCode, 0);
   EXPECT_THAT(first.answers, ElementsAre("20.0", "ok")) << "a fresh save starts with 20 coins";
@@ -279,11 +287,7 @@ TEST(HeadlessRunner, AnswersThatCannotBeWrittenStopTheRunAfterSaving) {
   for (const bool fromScript : {true, false}) {
     SCOPED_TRACE(fromScript ? "script" : "standard input");
     ScratchFolder folder;
-    RunOptions options;
-    options.headless = true;
-    options.save = folder.path() / "save.db";
-    options.scene = folder.Write("wallet.json", R"({"objects": [{"name": "Core", "components": [
-        {"type": "Wallet"}]}]})");
+    RunOptions options = WalletGame(folder);
     const std::string played = "call * Wallet AddMoney 5.5\ncall * Wallet AddMoney 100\n";
     if (fromScript) options.script = folder.Write("play.txt", played);
     std::ostream closed(nullptr);  // every write fails, as on a pipe nobody reads any more

@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 
+#include <csignal>
 #include <exception>
 #include <iostream>
 
@@ -24,6 +25,9 @@ int RunCommandLine(const std::vector<std::string_view>& arguments, WindowRunner 
     std::cerr << "binwright: this build has no window; run it with --headless\n" << RunUsage();
     return kUsageExitCode;
   }
+  // A reader that goes away (a pipe to head) must not kill the run before it saves: the failed
+  // write of an answer is noticed instead.
+  std::signal(SIGPIPE, SIG_IGN);
   try {
     if (!parsed.options.headless) return runWindow(parsed.options, {});
     return RunHeadless(parsed.options, std::cin, std::cout);

@@ -123,16 +123,16 @@ ParsedOptions ParseRunOptions(const std::vector<std::string_view>& arguments) {
         const auto size = ParseSize(*text);
         if (!size) {
           return Refuse("--size takes WIDTHxHEIGHT, each from " + std::to_string(kMinimumSide) +
-                        " to " + std::to_string(kMaximumSide) + " pixels, not '" +
-                        std::string(*text) + "'");
+                        " to " + std::to_string(kMaximumSide) + " pixels, not " +
+                        engine::Console::Quote(*text));
         }
         std::tie(options.width, options.height) = *size;
       } else {
         const std::optional<std::uint64_t> frames = ParseWhole(*text);
         if (!frames || *frames == 0 || *frames > engine::Console::kMaximumFrames) {
           return Refuse("--frames takes a whole number from 1 to " +
-                        std::to_string(engine::Console::kMaximumFrames) + ", not '" +
-                        std::string(*text) + "'");
+                        std::to_string(engine::Console::kMaximumFrames) + ", not " +
+                        engine::Console::Quote(*text));
         }
         options.frames = *frames;
       }
@@ -148,14 +148,14 @@ ParsedOptions ParseRunOptions(const std::vector<std::string_view>& arguments) {
           return Refuse(
               "--seconds takes simulated seconds between 0 and " +
               std::to_string(static_cast<std::uint64_t>(engine::Console::kMaximumWaitSeconds)) +
-              ", not '" + std::string(*text) + "'");
+              ", not " + engine::Console::Quote(*text));
         }
         options.seconds = *seconds;
       } else if (option == "--seed") {
         const std::optional<std::uint64_t> seed = ParseWhole(*text);
         if (!seed) {
-          return Refuse("--seed takes a whole number of 0 or more, not '" + std::string(*text) +
-                        "'");
+          return Refuse("--seed takes a whole number of 0 or more, not " +
+                        engine::Console::Quote(*text));
         }
         options.seed = *seed;
       } else if (text->empty()) {
@@ -172,9 +172,9 @@ ParsedOptions ParseRunOptions(const std::vector<std::string_view>& arguments) {
       continue;
     }
     if (option.starts_with("-")) {
-      return Refuse("unknown option '" + std::string(arguments[i]) + "'");
+      return Refuse("unknown option " + engine::Console::Quote(arguments[i]));
     }
-    return Refuse("unexpected argument '" + std::string(option) + "'");
+    return Refuse("unexpected argument " + engine::Console::Quote(option));
   }
   if (options.save && options.memory) return Refuse("--save and --memory cannot be used together");
   if (options.headless && options.screenshot) {

@@ -33,7 +33,7 @@ std::optional<std::vector<std::string>> ReadLines(const std::filesystem::path& f
     return std::nullopt;
   }
   std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(std::move(line));
+  for (std::string line; ReadConsoleLine(in, line);) lines.push_back(std::move(line));
   if (in.bad()) {
     error = "reading failed";
     return std::nullopt;
@@ -60,6 +60,21 @@ std::unique_ptr<engine::PreferenceBackend> OpenSave(const RunOptions& options, e
 }
 
 }  // namespace
+
+bool ReadConsoleLine(std::istream& in, std::string& line) {
+  line.clear();
+  std::istream::sentry ready(in, /*noskipws=*/true);
+  if (!ready) return false;
+  std::streambuf& buffer = *in.rdbuf();
+  bool any = false;
+  for (int c = buffer.sbumpc(); c != std::char_traits<char>::eof(); c = buffer.sbumpc()) {
+    any = true;
+    if (c == '\n') return true;
+    if (line.size() <= engine::Console::kMaximumLineBytes) line.push_back(static_cast<char>(c));
+  }
+  in.setstate(any ? std::ios::eofbit : std::ios::eofbit | std::ios::failbit);
+  return any;
+}
 
 std::filesystem::path GameScenePath() { return platform::AssetsFolder() / "scenes" / "yard.json"; }
 
@@ -139,12 +154,17 @@ bool Session::RunWorldFrame() {
 
 std::optional<std::string> Session::Answer(std::string_view line, std::ostream& answers) {
   std::optional<std::string> reply = console_.Execute(line);
-  if (reply) answers << *reply << '\n' << std::flush;
+  if (reply && !(answers << *reply << '\n' << std::flush)) {
+    // Whoever read the answers has gone; the game must not go on unseen, nor lose its save.
+    outputClosed_ = true;
+    world_.Pause();
+    world_.log().Error("standard output is closed; saved and stopping");
+  }
   return reply;
 }
 
 void Session::RunScript(std::ostream& answers) {
-  for (std::size_t i = 0; i < script_.size() && !console_.finished(); ++i) {
+  for (std::size_t i = 0; i < script_.size() && !stopped(); ++i) {
     const std::optional<std::string> reply = Answer(script_[i], answers);
     if (reply && reply->starts_with("error:")) {
       // The answer alone does not say where the bad line is.

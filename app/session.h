@@ -29,6 +29,14 @@ std::filesystem::path GameScenePath();
 
 /// Exit code for a bad command line, or a script or scene that cannot be read.
 constexpr int kUsageExitCode = 2;
+/// Exit code when the answers cannot be written (a pipe to `head` that has closed): the save
+/// is flushed first.
+constexpr int kOutputClosedExitCode = 3;
+
+/// Reads one line like `std::getline`, but keeps at most `Console::kMaximumLineBytes` + 1 bytes
+/// of it, skipping the rest: enough for the console to refuse it, without holding a line that
+/// never ends. False at the end of input.
+bool ReadConsoleLine(std::istream& in, std::string& line);
 
 /// One run of the game, whatever shows it: the save opened, the world made, the console with
 /// the game's commands, the game (or `--scene`) loaded and the script read. Everything saved is
@@ -55,11 +63,15 @@ class Session {
   /// The default frame: false once the game has asked to quit.
   bool RunWorldFrame();
 
-  /// Runs the script's lines until their end or the console finishes, answering on `answers`;
-  /// a bad line is also logged with its line number.
+  /// Runs the script's lines until their end or the run stops, answering on `answers`; a bad
+  /// line is also logged with its line number.
   void RunScript(std::ostream& answers);
-  /// Answers one line on `answers`, flushed.
+  /// Answers one line on `answers`, flushed. When that write fails the save is flushed, one
+  /// line logged, and the run stops.
   std::optional<std::string> Answer(std::string_view line, std::ostream& answers);
+  /// The console finished, or an answer could not be written.
+  bool stopped() const { return console_.finished() || outputClosed_; }
+  bool outputClosed() const { return outputClosed_; }
 
  private:
   Session(engine::WorldOptions worldOptions, std::vector<std::string> script,
@@ -70,6 +82,7 @@ class Session {
   engine::Console console_;
   std::vector<std::string> script_;
   std::optional<std::filesystem::path> scriptPath_;
+  bool outputClosed_ = false;
 };
 
 }  // namespace app

@@ -42,18 +42,18 @@ int RunHeadless(const RunOptions& options, std::istream& commands, std::ostream&
   }
   engine::Console& console = session->console();
   session->RunScript(answers);
-  if (!console.finished()) {
+  if (!session->stopped()) {
     console.RunFrames(static_cast<std::uint64_t>(
         std::llround(double{options.seconds} * engine::Console::kFramesPerSecond)));
   }
-  if (!console.finished() && FromTerminal(commands)) {
+  if (!session->stopped() && FromTerminal(commands)) {
     session->world().log().Info(
         "type console commands here, one per line: help lists them, quit ends");
   }
-  for (std::string line; !console.finished() && std::getline(commands, line);) {
+  for (std::string line; !session->stopped() && ReadConsoleLine(commands, line);) {
     session->Answer(line, answers);
   }
-  return 0;
+  return session->outputClosed() ? kOutputClosedExitCode : 0;
 }
 
 }  // namespace app

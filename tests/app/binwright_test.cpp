@@ -26,16 +26,21 @@ using testing::Quote;
 using testing::RunProcess;
 using testing::ScratchFolder;
 
-/// Runs binwright with `arguments` (already quoted where needed), `input` on standard input and
+/// The shell command that runs binwright with `arguments` (already quoted where needed) and
 /// `environment` ("NAME=value ...", quoted) in front. It plays an empty scene unless the
 /// arguments name one: these tests are about the runner, not the yard.
-Process Binwright(const ScratchFolder& folder, std::string arguments, const std::string& input = "",
-                  const std::string& environment = "") {
+std::string BinwrightCommand(const ScratchFolder& folder, std::string arguments,
+                             const std::string& environment = "") {
   if (arguments.find("--scene") == std::string::npos) {
     arguments += " --scene " + Quote(folder.Write("empty.json", "{}").string());
   }
-  return RunProcess(
-      folder, "env " + environment + " " + Quote(BINWRIGHT_EXECUTABLE) + " " + arguments, input);
+  return "env " + environment + " " + Quote(BINWRIGHT_EXECUTABLE) + " " + arguments;
+}
+
+/// Runs binwright (see `BinwrightCommand`) with `input` on standard input.
+Process Binwright(const ScratchFolder& folder, const std::string& arguments,
+                  const std::string& input = "", const std::string& environment = "") {
+  return RunProcess(folder, BinwrightCommand(folder, arguments, environment), input);
 }
 
 TEST(Binwright, AnswersTheScriptAndStandardInputOnStdoutAndLogsOnStderr) {
@@ -139,6 +144,31 @@ TEST(Binwright, ASaveIsThereOnTheNextRunUntilFreshClearsIt) {
   EXPECT_THAT(Binwright(folder, withSave + " --fresh", "prefs\n").out, ElementsAre("{}"));
   EXPECT_THAT(Binwright(folder, withSave, "prefs\n").out, ElementsAre("{}"))
       << "--fresh cleared the save itself, not just this run's view of it";
+}
+
+TEST(Binwright, AClosedStandardOutputStopsTheRunWithWhatWasPlayedSaved) {
+  ScratchFolder folder;
+  const std::filesystem::path save = folder.path() / "save.db";
+  const std::string wallet = Quote(folder.Write("wallet.json", R"({"objects": [
+      {"name": "Core", "components": [{"type": "Wallet"}]}]})"));
+  const std::string game = "--headless --save " + Quote(save) + " --scene " + wallet;
+  const std::string played = "call * Wallet AddMoney 5.5\ncall * Wallet AddMoney 100\n";
+  const std::vector<std::pair<std::string, std::string>> runs = {
+      {" --script " + Quote(folder.Write("play.txt", played)), ""},
+      {"", played},
+  };
+  for (const auto& [script, input] : runs) {
+    SCOPED_TRACE(script.empty() ? "standard input" : "script");
+    std::filesystem::remove(save);
+    const Process run =
+        testing::RunWithClosedOutput(folder, BinwrightCommand(folder, game + script), input);
+    EXPECT_EQ(run.exitCode, 3) << run.err;
+    EXPECT_THAT(run.err, HasSubstr("error: standard output is closed; saved and stopping"));
+    EXPECT_THAT(Binwright(folder, game, "prefs\n").out,
+                ElementsAre(R"({"_playerForLevelMoney":{"type":"float","value":5.5},)"
+                            R"("_playerMoney":{"type":"float","value":25.5}})"))
+        << "the first command was played and saved, the second never ran";
+  }
 }
 
 TEST(Binwright, TheDefaultSaveIsInTheUsersDataFolder) {

@@ -55,7 +55,32 @@ std::optional<std::uint64_t> ParseCount(std::string_view word) {
   return value;
 }
 
-std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+/// The start of `text`, at most `bytes` long, not ending inside a UTF-8 character.
+std::string_view Prefix(std::string_view text, std::size_t bytes) {
+  if (text.size() <= bytes) return text;
+  const auto continues = [](char c) { return (static_cast<unsigned char>(c) & 0xc0) == 0x80; };
+  while (bytes > 0 && continues(text[bytes])) --bytes;
+  return text.substr(0, bytes);
+}
+
+/// The `prefs` answer, written key by key: a JSON object built first would look each of a
+/// million keys up among those before it.
+std::string PrefsAnswer(const PreferenceMap& entries) {
+  std::string answer = "{";
+  for (const auto& [key, value] : entries) {
+    if (answer.size() > 1) answer += ',';
+    answer += Console::Dump(key);
+    if (const auto* integer = std::get_if<std::int32_t>(&value)) {
+      answer += R"(:{"type":"int","value":)" + std::to_string(*integer);
+    } else {
+      answer +=
+          R"(:{"type":"float","value":)" + Console::Dump(ShortestDecimal(std::get<float>(value)));
+    }
+    answer += '}';
+  }
+  answer += '}';
+  return answer;
+}
 
 }  // namespace
 
@@ -117,6 +142,10 @@ void Console::AddStateProvider(StateProvider provider) {
 }
 
 std::optional<std::string> Console::Execute(std::string_view line) {
+  if (line.size() > kMaximumLineBytes) {
+    return Error("the line is longer than " + std::to_string(kMaximumLineBytes) +
+                 " bytes, the most the console takes; it was not run");
+  }
   line = Trim(line);
   if (line.empty() || line.front() == '#') return std::nullopt;
   const std::string_view name = TakeWord(line);
@@ -131,7 +160,7 @@ std::optional<std::string> Console::Execute(std::string_view line) {
 std::string Console::Run(std::string_view name, std::string_view rest) {
   const auto found = commands_.find(name);
   if (found == commands_.end()) {
-    return Error("unknown command " + Quoted(name) + " (help lists the commands)");
+    return Error("unknown command " + Quote(name) + " (help lists the commands)");
   }
   const Command& command = found->second;
   const std::vector<Parameter>& parameters = command.parameters;
@@ -156,14 +185,14 @@ std::string Console::Run(std::string_view name, std::string_view rest) {
         if (auto value = ParseNumber(word)) {
           arguments.values_.emplace_back(*value);
         } else {
-          return Error(refused + "a finite number, got " + Quoted(word));
+          return Error(refused + "a finite number, got " + Quote(word));
         }
         break;
       case kCount:
         if (auto value = ParseCount(word)) {
           arguments.values_.emplace_back(*value);
         } else {
-          return Error(refused + "a whole number of 0 or more, got " + Quoted(word));
+          return Error(refused + "a whole number of 0 or more, got " + Quote(word));
         }
         break;
       case kWord:
@@ -196,6 +225,13 @@ nlohmann::ordered_json Console::State() const {
 }
 
 std::string Console::Error(std::string_view message) { return "error: " + std::string(message); }
+
+std::string Console::Quote(std::string_view text) {
+  const std::string_view shown = Prefix(text, kMaximumQuotedBytes);
+  std::string quoted = "'" + std::string(shown);
+  if (shown.size() == text.size()) return quoted + "'";
+  return quoted + "...' (" + std::to_string(text.size()) + " bytes)";
+}
 
 std::string Console::Dump(const nlohmann::ordered_json& value) {
   return value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
@@ -254,7 +290,7 @@ void Console::RegisterBuiltIns() {
            [this](const Arguments& args) {
              const std::optional<Key> key = KeyFromName(args.text(0));
              if (!key) {
-               return Error("key: no key is named " + Quoted(args.text(0)) +
+               return Error("key: no key is named " + Quote(args.text(0)) +
                             " (Escape, Enter, Space, Tab, Backspace, Up, Down, Left, Right, A-Z, "
                             "0-9)");
              }
@@ -266,18 +302,8 @@ void Console::RegisterBuiltIns() {
   Register("state", {}, "the game's state as JSON",
            [this](const Arguments&) { return Dump(State()); });
 
-  Register(
-      "prefs", {}, "every saved key with its type and value, as JSON", [this](const Arguments&) {
-        nlohmann::ordered_json prefs = nlohmann::ordered_json::object();
-        for (const auto& [key, value] : world_.prefs().entries()) {
-          if (const auto* integer = std::get_if<std::int32_t>(&value)) {
-            prefs[key] = {{"type", "int"}, {"value", *integer}};
-          } else {
-            prefs[key] = {{"type", "float"}, {"value", ShortestDecimal(std::get<float>(value))}};
-          }
-        }
-        return Dump(prefs);
-      });
+  Register("prefs", {}, "every saved key with its type and value, as JSON",
+           [this](const Arguments&) { return PrefsAnswer(world_.prefs().entries()); });
 
   Register("quit", {}, "ends the run, saving first", [this](const Arguments&) {
     quit_ = true;

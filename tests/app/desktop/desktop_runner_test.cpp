@@ -122,6 +122,27 @@ TEST(DesktopRunner, ScriptsPlayTheSameInTheWindowAsHeadless) {
   }
 }
 
+TEST(DesktopRunner, AClosedStandardOutputStopsTheWindowWithWhatWasPlayedSaved) {
+  if (!CanDraw()) GTEST_SKIP() << "neither a display nor xvfb-run (package xvfb) is here";
+  ScratchFolder folder;
+  const std::string game = Quote(BINWRIGHT_EXECUTABLE) + " --save " +
+                           Quote((folder.path() / "save.db").string()) + " --scene " +
+                           Quote(folder
+                                     .Write("wallet.json", R"({"objects": [
+          {"name": "Core", "components": [{"type": "Wallet"}]}]})")
+                                     .string());
+  const std::string script =
+      Quote(folder.Write("play.txt", "call * Wallet AddMoney 5.5\ncall * Wallet AddMoney 100\n")
+                .string());
+  const testing::Process window =
+      testing::RunWithClosedOutput(folder, WithDisplay(game + " --frames 30 --script " + script));
+  EXPECT_EQ(window.exitCode, 3) << window.err;
+  EXPECT_THAT(window.err, ::testing::HasSubstr("standard output is closed; saved and stopping"));
+  const testing::Process saved =
+      RunProcess(folder, game + " --headless", "call * Wallet GetMoney\n");
+  EXPECT_THAT(saved.out, ::testing::ElementsAre("25.5"));
+}
+
 TEST(DesktopRunner, AScreenshotShowsTheYardTheMoneyAndTheJoystickWhereTheDragEnded) {
   if (!CanDraw()) GTEST_SKIP() << "neither a display nor xvfb-run (package xvfb) is here";
   ScratchFolder folder;

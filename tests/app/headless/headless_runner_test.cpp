@@ -14,6 +14,7 @@
 namespace app {
 namespace {
 
+using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
@@ -35,15 +36,22 @@ struct Outcome {
 /// These tests run the runner on an empty world; the yard has its own tests.
 bool EmptyWorld(engine::World&, engine::Console&) { return true; }
 
-Outcome RunGame(const RunOptions& options, const std::string& input,
-                const GameLoader& loadGame = EmptyWorld) {
+/// Runs with the answers written to `answers`, and not kept.
+Outcome RunGameAnswering(std::ostream& answers, const RunOptions& options, const std::string& input,
+                         const GameLoader& loadGame = EmptyWorld) {
   Outcome outcome;
   std::istringstream commands(input);
-  std::ostringstream answers;
   outcome.exitCode = RunHeadless(
       options, commands, answers,
       [&outcome](engine::Log::Level, std::string_view text) { outcome.log.emplace_back(text); },
       loadGame);
+  return outcome;
+}
+
+Outcome RunGame(const RunOptions& options, const std::string& input,
+                const GameLoader& loadGame = EmptyWorld) {
+  std::ostringstream answers;
+  Outcome outcome = RunGameAnswering(answers, options, input, loadGame);
   std::istringstream lines(answers.str());
   for (std::string line; std::getline(lines, line);) outcome.answers.push_back(line);
   return outcome;
@@ -88,6 +96,52 @@ TEST(HeadlessRunner, BrokenScriptLinesAreAnsweredLoggedWithTheirLineAndSkipped) 
   EXPECT_EQ(outcome.answers[4], R"({"time":0.033333,"frame":2,"objects":0,"tags":{}})");
   EXPECT_TRUE(outcome.Logged("broken.txt:2: error: stick"));
   EXPECT_TRUE(outcome.Logged("broken.txt:3: error: unknown command"));
+}
+
+TEST(HeadlessRunner, ReadsLinesAsGetlineDoesKeepingNoMoreThanTheConsoleTakes) {
+  using namespace std::string_literals;
+  for (const std::string& input : {""s, "state"s, "state\n"s, "a\nb"s, "\n\n"s, "a\r\nb\r\n"s,
+                                   "x\0y\n"s, " \t#\n\n  quit  "s}) {
+    SCOPED_TRACE(::testing::PrintToString(input));
+    std::istringstream expected(input);
+    std::istringstream read(input);
+    std::string want;
+    std::string got;
+    bool more = true;
+    while (more) {
+      more = static_cast<bool>(std::getline(expected, want));
+      ASSERT_EQ(ReadConsoleLine(read, got), more);
+      if (more) {
+        EXPECT_EQ(got, want);
+      }
+    }
+    EXPECT_EQ(read.rdstate(), expected.rdstate());
+  }
+
+  const std::size_t longest = engine::Console::kMaximumLineBytes;
+  std::istringstream input(std::string(longest, 'a') + "\n" + std::string(3 * longest, 'b') +
+                           "\nstate\n");
+  std::string line;
+  ASSERT_TRUE(ReadConsoleLine(input, line));
+  EXPECT_EQ(line, std::string(longest, 'a'));
+  ASSERT_TRUE(ReadConsoleLine(input, line));
+  EXPECT_EQ(line, std::string(longest + 1, 'b')) << "one byte past the longest, the rest skipped";
+  ASSERT_TRUE(ReadConsoleLine(input, line));
+  EXPECT_EQ(line, "state");
+}
+
+TEST(HeadlessRunner, ALineTooLongForTheConsoleIsRefusedAndTheRunGoesOn) {
+  ScratchFolder folder;
+  const std::string huge(engine::Console::kMaximumLineBytes * 4, 'x');
+  const std::string refused =
+      "error: the line is longer than 65536 bytes, the most the console takes; it was not run";
+  RunOptions options = InMemory();
+  options.script = folder.Write("long.txt", "frames 1\n" + huge + "\nframes 1\n");
+  const Outcome outcome = RunGame(options, huge + "\nstate\n");
+  EXPECT_EQ(outcome.exitCode, 0);
+  EXPECT_THAT(outcome.answers, ElementsAre("ok", refused, "ok", refused,
+                                           R"({"time":0.033333,"frame":2,"objects":0,"tags":{}})"));
+  EXPECT_TRUE(outcome.Logged("long.txt:2: " + refused));
 }
 
 TEST(HeadlessRunner, QuitInTheScriptSkipsFreeRunningAndStandardInput) {
@@ -209,18 +263,42 @@ TEST(HeadlessRunner, PlaysASceneFileAndEndsWithExitCodeTwoOnABrokenOne) {
 namespace app {
 namespace {
 
-TEST(HeadlessRunner, SceneFilesMayUseTheGamesComponentsAndTheirSavesLast) {
-  ScratchFolder folder;
+/// A scene of the game's Wallet alone, saved in `folder`.
+RunOptions WalletGame(const ScratchFolder& folder) {
   RunOptions options;
   options.headless = true;
   options.save = folder.path() / "save.db";
   options.scene = folder.Write("wallet.json", R"({"objects": [{"name": "Core", "components": [
       {"type": "Wallet"}]}]})");
+  return options;
+}
+
+TEST(HeadlessRunner, SceneFilesMayUseTheGamesComponentsAndTheirSavesLast) {
+  ScratchFolder folder;
+  const RunOptions options = WalletGame(folder);
   Outcome first = RunGame(options, "call * Wallet GetMoney\ncall * Wallet AddMoney 5.5\n");
   EXPECT_EQ(first.exitCode, 0);
   EXPECT_THAT(first.answers, ElementsAre("20.0", "ok")) << "a fresh save starts with 20 coins";
   Outcome second = RunGame(options, "call * Wallet GetMoney\n");
   EXPECT_THAT(second.answers, ElementsAre("25.5"));
+}
+
+TEST(HeadlessRunner, AnswersThatCannotBeWrittenStopTheRunAfterSaving) {
+  for (const bool fromScript : {true, false}) {
+    SCOPED_TRACE(fromScript ? "script" : "standard input");
+    ScratchFolder folder;
+    RunOptions options = WalletGame(folder);
+    const std::string played = "call * Wallet AddMoney 5.5\ncall * Wallet AddMoney 100\n";
+    if (fromScript) options.script = folder.Write("play.txt", played);
+    std::ostream closed(nullptr);  // every write fails, as on a pipe nobody reads any more
+    const Outcome outcome = RunGameAnswering(closed, options, fromScript ? "" : played);
+    EXPECT_EQ(outcome.exitCode, kOutputClosedExitCode);
+    EXPECT_THAT(outcome.log, Contains("standard output is closed; saved and stopping").Times(1));
+
+    options.script.reset();
+    EXPECT_THAT(RunGame(options, "call * Wallet GetMoney\n").answers, ElementsAre("25.5"))
+        << "the first command played and was saved; the second never ran";
+  }
 }
 
 }  // namespace

@@ -105,6 +105,60 @@ TEST(Console, AnswersEachLineOfAFreshWorldAsDocumented) {
   }
 }
 
+TEST(Console, QuotesAtMostTheFirstEightyBytesOfWhatWasTyped) {
+  const std::string eighty(80, 'a');
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"", "''"},
+      {"Banana", "'Banana'"},
+      {eighty, "'" + eighty + "'"},
+      {eighty + "b", "'" + eighty + "...' (81 bytes)"},
+      {std::string(10'000'000, 'x'), "'" + std::string(80, 'x') + "...' (10000000 bytes)"},
+      // "é" is two bytes: the cut falls before it, not between them.
+      {std::string(79, 'a') + "\xc3\xa9z", "'" + std::string(79, 'a') + "...' (82 bytes)"},
+  };
+  for (const auto& [text, quoted] : cases) {
+    EXPECT_EQ(Console::Quote(text), quoted) << text.substr(0, 100);
+  }
+}
+
+TEST(Console, AnswersToLongInputQuoteItCutAndSayHowLongItWas) {
+  const std::string word(5000, '7');
+  const std::string shown = "'" + std::string(80, '7') + "...' (5000 bytes)";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {word, "error: unknown command " + shown + " (help lists the commands)"},
+      {"stick " + word + " 0", "error: stick: X must be a finite number, got " + shown},
+      {"frames " + word, "error: frames: N must be a whole number of 0 or more, got " + shown},
+      {"key " + word, "error: key: no key is named " + shown +
+                          " (Escape, Enter, Space, Tab, Backspace, Up, Down, Left, Right, A-Z, "
+                          "0-9)"},
+  };
+  engine::World world(Quiet());
+  Console console(world);
+  for (const auto& [line, answer] : cases) {
+    EXPECT_EQ(console.Execute(line), answer) << line.substr(0, 20);
+  }
+}
+
+TEST(Console, ALineLongerThanTheConsoleTakesIsRefusedWholeAndTheNextOneRuns) {
+  engine::World world(Quiet());
+  Console console(world);
+  const auto padded = [](std::string line, std::size_t bytes) {
+    return line + std::string(bytes - line.size(), ' ');
+  };
+  EXPECT_EQ(console.Execute(padded("state", Console::kMaximumLineBytes)),
+            R"({"time":0.0,"frame":0,"objects":0})")
+      << "a line of the longest length runs";
+  EXPECT_EQ(console.Execute(padded("# a note", Console::kMaximumLineBytes)), std::nullopt);
+  for (const std::string& line :
+       {padded("frames 1", Console::kMaximumLineBytes + 1), std::string(10'000'000, 'x')}) {
+    EXPECT_EQ(console.Execute(line),
+              "error: the line is longer than 65536 bytes, the most the console takes; it was "
+              "not run");
+  }
+  EXPECT_EQ(world.time().frameCount(), 0u);
+  EXPECT_EQ(console.Execute("frames 1"), "ok");
+}
+
 TEST(Console, RefusedLinesChangeNothingAndTheConsoleGoesOn) {
   engine::World world(Quiet());
   Console console(world);

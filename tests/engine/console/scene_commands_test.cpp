@@ -102,6 +102,20 @@ TEST_F(SceneCommands, MistakesAreAnsweredWithTheReason) {
   EXPECT_EQ(Run("get Yard/Counter Tally total"), "5") << "nothing changed";
 }
 
+TEST_F(SceneCommands, MistakesQuoteLongNamesCut) {
+  const std::string name(1000, 'N');
+  const std::string shown = "'" + std::string(80, 'N') + "...' (1000 bytes)";
+  const std::vector<std::pair<std::string, std::string>> rows = {
+      {"call " + name + " Tally Add 1", "error: no object at " + shown},
+      {"call Yard/Counter " + name + " Add 1", "error: no component type is named " + shown},
+      {"call Yard/Counter Tally " + name, "error: Tally has no method " + shown},
+      {"get Yard/Counter Tally " + name, "error: get: Tally has no field " + shown},
+      {"inspect " + name + " Tally", "error: inspect: no object at " + shown},
+      {"press " + name, "error: no object at " + shown},
+  };
+  for (const auto& [line, answer] : rows) EXPECT_EQ(Run(line), answer) << line.substr(0, 30);
+}
+
 TEST_F(SceneCommands, TeleportObjectsAndStateTags) {
   EXPECT_EQ(Run("teleport 4 -3"), "ok");
   const glm::vec3 player = world.scene().Find("Yard/Player")->transform().position();

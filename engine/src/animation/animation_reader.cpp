@@ -97,7 +97,7 @@ class AnimationSectionReader {
     if (data.contains("curves") && !ReadCurves(data["curves"], *clip)) return false;
     if (data.contains("events") && !ReadEvents(data["events"], *clip)) return false;
     if (!data.contains("length")) clip->length = latest_;
-    if (clip->loop && !(clip->length > 0.0f)) {
+    if (clip->loop && !Loops(*clip)) {
       if (data.contains("length")) {
         auto scope = context_.At("length");
         return context_.Expected("a length above 0 for a looping clip");

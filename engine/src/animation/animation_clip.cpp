@@ -54,9 +54,11 @@ bool Sample(const std::vector<FlagKey>& keys, float time) {
   return next == keys.begin() ? keys.front().value : (next - 1)->value;
 }
 
+bool Loops(const AnimationClip& clip) { return clip.loop && clip.length > 0.0f; }
+
 float ClipTime(const AnimationClip& clip, double seconds) {
   if (seconds <= 0.0) return 0.0f;
-  if (clip.loop && clip.length > 0.0f) {
+  if (Loops(clip)) {
     return static_cast<float>(std::fmod(seconds, static_cast<double>(clip.length)));
   }
   return static_cast<float>(std::min(seconds, static_cast<double>(clip.length)));

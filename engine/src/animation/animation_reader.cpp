@@ -97,7 +97,7 @@ class AnimationSectionReader {
     if (data.contains("curves") && !ReadCurves(data["curves"], *clip)) return false;
     if (data.contains("events") && !ReadEvents(data["events"], *clip)) return false;
     if (!data.contains("length")) clip->length = latest_;
-    if (clip->loop && !(clip->length > 0.0f)) {
+    if (clip->loop && !Loops(*clip)) {
       if (data.contains("length")) {
         auto scope = context_.At("length");
         return context_.Expected("a length above 0 for a looping clip");
@@ -249,8 +249,24 @@ class AnimationSectionReader {
     if (data.contains("transitions") && !ReadTransitions(data["transitions"], *controller)) {
       return false;
     }
+    if (!CheckRests(*controller)) return false;
     read_.controllers[name] = std::move(controller);
     return true;
+  }
+
+  /// An animator that changes state every step for ever would replay those states' events at
+  /// the frame rate, whatever they make.
+  bool CheckRests(const AnimatorController& controller) {
+    const std::vector<int> round = EndlessRound(controller);
+    if (round.empty()) return true;
+    std::string states;
+    for (int state : round)
+      states += Quoted(controller.states[static_cast<std::size_t>(state)].name) + " -> ";
+    auto scope = context_.At("transitions");
+    return context_.Fail("the states " + states +
+                         Quoted(controller.states[static_cast<std::size_t>(round.front())].name) +
+                         " end at once and lead on to each other with no condition: the animator "
+                         "would change state every frame");
   }
 
   bool ReadParameters(const json& parameters, AnimatorController& controller) {

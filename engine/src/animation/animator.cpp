@@ -205,6 +205,10 @@ bool Animator::PlayStart() {
   started_ = true;
   const AnimationClip* playing = clip();
   if (!playing) return true;
+  if (playing->loop && !Loops(*playing)) {
+    Warn("no length:" + playing->name,
+         "clip \"" + playing->name + "\" loops but has no length above 0; it plays once");
+  }
   targets_.clear();
   for (const AnimationTrack& track : playing->tracks) {
     GameObject* target = &gameObject();
@@ -229,7 +233,7 @@ bool Animator::Advance(float seconds, bool& loopEnded) {
   stateTime_ += static_cast<double>(seconds) * static_cast<double>(state.speed);
   const AnimationClip* playing = state.clip.get();
   if (!playing) return true;
-  if (playing->loop && playing->length > 0.0f) {
+  if (Loops(*playing)) {
     const double length = playing->length;
     loopEnded = std::floor(stateTime_ / length) > std::floor(from / length);
   }
@@ -281,17 +285,20 @@ bool Animator::FireEvents(double from, double to, bool includeFrom) {
   const auto passed = [&](double time) {
     return (includeFrom ? time >= from : time > from) && time <= to;
   };
-  if (!playing.loop || playing.length <= 0.0f) {
+  if (!Loops(playing)) {
     for (const AnimationEvent& event : playing.events) {
       if (passed(event.time) && !Call(event)) return false;
     }
     return true;
   }
-  // Each loop passed fires the events again, in time order.
+  // Each loop passed fires the events again, in time order. The loops are counted, not stepped
+  // through as times: past 2^53 loops of a tiny clip, adding one loop to a time changes nothing.
   const double length = playing.length;
   const double lastLoop = std::floor(to / length);
   const double firstLoop = std::max({0.0, std::floor(from / length), lastLoop - kMaxLoopsPerStep});
-  for (double loop = firstLoop; loop <= lastLoop; loop += 1.0) {
+  const int loops = static_cast<int>(std::clamp(lastLoop - firstLoop, 0.0, kMaxLoopsPerStep));
+  for (int i = 0; i <= loops; ++i) {
+    const double loop = firstLoop + i;
     for (const AnimationEvent& event : playing.events) {
       if (passed(loop * length + event.time) && !Call(event)) return false;
     }
@@ -335,9 +342,9 @@ bool Animator::Call(const AnimationEvent& event) {
 bool Animator::TakeTransition(bool loopEnded) {
   const AnimatorController& controller = *controller_;
   const AnimationClip* playing = clip();
-  const bool atEnd = !playing || (playing->loop && playing->length > 0.0f
-                                      ? loopEnded
-                                      : stateTime_ >= static_cast<double>(playing->length));
+  const bool atEnd =
+      !playing ||
+      (Loops(*playing) ? loopEnded : stateTime_ >= static_cast<double>(playing->length));
   // Transitions from any state are tried before the current state's own.
   for (const bool fromAny : {true, false}) {
     for (const AnimatorTransition& transition : controller.transitions) {

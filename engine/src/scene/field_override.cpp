@@ -15,7 +15,7 @@ bool FindFieldOverride(GameObject& instance, std::string_view key, ReadContext& 
     return context.Expected(
         "\"Child/Path:Component.field\", or \"Component.field\" for the instance itself");
   }
-  Transform* at = instance.transform().Find(path);
+  Transform* at = context.FindBelow(instance.transform(), path);
   if (!at) return context.Fail("the instance has no object at \"" + std::string(path) + "\"");
   const std::string typeName(member.substr(0, dot));
   const ComponentTypeInfo* type = context.types().Find(typeName);

@@ -4,11 +4,17 @@
 
 #include "engine/core/world.h"
 #include "engine/scene/scene.h"
+#include "scene/object_index.h"
 
 namespace engine {
 
 ReadContext::ReadContext(std::string file, World& world, const TypeRegistry& types)
-    : source_{std::move(file), {}}, world_(world), types_(types) {}
+    : source_{std::move(file), {}},
+      world_(world),
+      types_(types),
+      index_(std::make_unique<ObjectIndex>(world.scene())) {}
+
+ReadContext::~ReadContext() = default;
 
 bool ReadContext::Origin::Covers(std::string_view at) const {
   if (!at.starts_with(path)) return false;
@@ -114,7 +120,7 @@ bool ReadContext::IsRelative(std::string_view path) {
 }
 
 GameObject* ReadContext::FindObject(std::string_view path) const {
-  if (!IsRelative(path)) return world_.scene().Find(path);
+  if (!IsRelative(path)) return index_->FromRoot(path);
   if (!holder_) return nullptr;
   Transform* at = &holder_->transform();
   if (path.starts_with('.') && !path.starts_with("..")) path.remove_prefix(path.size() > 1 ? 2 : 1);
@@ -123,9 +129,19 @@ GameObject* ReadContext::FindObject(std::string_view path) const {
     if (!at) return nullptr;
     path.remove_prefix(path.size() > 2 ? 3 : 2);
   }
-  Transform* found = at->Find(path);
+  Transform* found = index_->Below(*at, path);
   return found ? &found->gameObject() : nullptr;
 }
+
+Transform* ReadContext::FindBelow(const Transform& from, std::string_view path) const {
+  return index_->Below(from, path);
+}
+
+GameObject* ReadContext::FindChild(const Transform* parent, std::string_view name) const {
+  return index_->Child(parent, name);
+}
+
+void ReadContext::Made(const GameObject& object) { index_->Add(object); }
 
 Scene& ReadContext::scene() const { return world_.scene(); }
 

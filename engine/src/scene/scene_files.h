@@ -35,6 +35,8 @@ class SceneFiles {
  private:
   bool Add(ReadContext::Source source, std::string_view text, const nlohmann::json* entry,
            ReadContext& context);
+  /// Parses `text` into `data` within the bounds on nesting and on the values of the load.
+  bool Parse(std::string_view text, nlohmann::json& data, ReadContext& context);
   bool FindIncludes(const nlohmann::json& list, ReadContext& context);
   bool Include(const nlohmann::json& entry, ReadContext& context);
 
@@ -43,6 +45,7 @@ class SceneFiles {
   std::vector<std::string> chain_;  // the files being read, outermost first, as written lexically
   std::unordered_map<const nlohmann::json*, const File*> included_;
   std::size_t bytes_ = 0;
+  std::size_t values_ = 0;
 };
 
 }  // namespace engine

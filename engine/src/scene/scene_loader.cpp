@@ -1,7 +1,6 @@
 #include "engine/scene/scene_loader.h"
 
 #include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include "engine/core/world.h"
@@ -45,10 +44,16 @@ bool ReadFileFromDisk(const std::string& path, std::string& text, std::string& e
     error = std::filesystem::exists(path, ignored) ? "cannot be read" : "no such file";
     return false;
   }
-  std::ostringstream read;
-  read << in.rdbuf();
-  text = read.str();
-  return true;
+  // In pieces, up to one byte past the bound: a longer file (or an endless device) stops there.
+  text.clear();
+  char piece[1 << 16];
+  while (text.size() <= kMaxSceneBytes && in.read(piece, sizeof piece).gcount() > 0) {
+    text.append(piece, static_cast<std::size_t>(in.gcount()));
+  }
+  if (text.size() <= kMaxSceneBytes) return true;
+  error = "larger than a scene may be (16 MiB)";
+  text.clear();
+  return false;
 }
 
 bool LoadSceneFile(World& world, const std::filesystem::path& path, std::string& error) {

@@ -126,25 +126,22 @@ GameObject* SceneReader::MakeObject(const json& data, const std::string& name, T
   std::optional<ReadContext::Scope> scope;
   if (data.contains("name")) scope.emplace(context_, ".name");
   if (!CheckFreeName(name, parent, isTemplate)) return nullptr;
-  if (parent) return &scene_.CreateObject(name, parent);
-  return isTemplate ? &scene_.CreateTemplate(name) : &scene_.CreateObject(name);
+  GameObject& made = parent       ? scene_.CreateObject(name, parent)
+                     : isTemplate ? scene_.CreateTemplate(name)
+                                  : scene_.CreateObject(name);
+  context_.Made(made);
+  return &made;
 }
 
 bool SceneReader::CheckFreeName(const std::string& name, Transform* parent, bool isTemplate) {
   const std::string quoted = "\"" + name + "\"";
-  if (parent) {
-    const auto& children = parent->children();
-    const bool taken = std::any_of(children.begin(), children.end(), [&](const Transform* child) {
-      return child->gameObject().name() == name;
-    });
-    if (!taken) return true;
-    return context_.Fail("another child of \"" + parent->gameObject().path() + "\" is named " +
-                         quoted);
-  }
-  if (isTemplate) {
+  if (isTemplate && !parent) {
     return !scene_.FindTemplate(name) || context_.Fail("another template is named " + quoted);
   }
-  return !scene_.Find(name) || context_.Fail("another root object is named " + quoted);
+  if (!context_.FindChild(parent, name)) return true;
+  if (!parent) return context_.Fail("another root object is named " + quoted);
+  return context_.Fail("another child of \"" + parent->gameObject().path() + "\" is named " +
+                       quoted);
 }
 
 bool SceneReader::ReadBody(GameObject& object, const json& data) {

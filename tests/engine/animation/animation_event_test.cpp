@@ -57,6 +57,40 @@ TEST_F(AnimationEvents, LongStepFiresEveryEventItPassesInOrderAndEachLoopOnce) {
   EXPECT_THAT(calls_, ElementsAre("Lamp.Ping()")) << "2.125 s: past 2.1 s";
 }
 
+TEST_F(AnimationEvents, ALoopTooShortToCountFiresABoundedNumberOfTimesEachStep) {
+  // A millionth of a second loops 62500 times a frame; 1e-30 s loops more often than a double
+  // can count, and the step used to spin for ever on it.
+  for (const char* length : {"1e-6", "1e-30"}) {
+    SCOPED_TRACE(length);
+    calls_.clear();
+    ASSERT_EQ(Read(PlayingOne(std::string(R"({"loop": true, "length": )") + length +
+                              R"(, "events": [{"time": 0, "method": "Ping"}]})")),
+              "");
+    GameObject& lamp = Animated("Lamp", "Play");
+    Run(4 * kFrame);
+    EXPECT_GE(calls_.size(), 4u);
+    EXPECT_LE(calls_.size(), 1u + 4u * 65u)
+        << "the start, then at most 64 loops a step and the one it is in";
+    world_.scene().Destroy(lamp);
+    Run(kFrame);
+  }
+}
+
+TEST_F(AnimationEvents, AClipMadeInCodeThatLoopsWithoutALengthPlaysOnceAndSaysSo) {
+  ASSERT_EQ(Read(PlayingOne(R"({"length": 0, "events": [{"time": 0, "method": "Ping"}]})")), "");
+  AnimationLibrary& library = world_.animation().library();
+  auto looping = std::make_shared<AnimationClip>(*library.FindClip("Clip"));
+  looping->loop = true;
+  auto controller = std::make_shared<AnimatorController>(*library.FindController("Play"));
+  controller->states[0].clip = looping;
+  library.controllers["Play"] = controller;
+  Animated("Lamp", "Play");
+  Animated("Lamp2", "Play");
+  Run(1.0);
+  EXPECT_THAT(calls_, ElementsAre("Lamp.Ping()", "Lamp2.Ping()"));
+  EXPECT_EQ(LogLines("clip \"Clip\" loops but has no length above 0; it plays once"), 1);
+}
+
 TEST_F(AnimationEvents, EventNamingNoMethodIsLoggedOnceAndTheOthersStillFire) {
   ASSERT_EQ(Read(PlayingOne(R"({"length": 0.5, "loop": true, "events": [
                                   {"time": 0.1, "method": "Honk"},

@@ -171,6 +171,54 @@ TEST_F(AnimationReader, MistakesFailWithTheirPathAndWhatWasExpected) {
   EXPECT_TRUE(world_.animation().library().controllers.empty());
 }
 
+TEST_F(AnimationReader, AControllerThatWouldChangeStateEveryFrameForEverIsRefused) {
+  // Each state's events fire as it starts: going round at the frame rate, they would fire (and
+  // make whatever they make) every frame.
+  struct Row {
+    const char* name;
+    const char* states;
+    const char* transitions;
+    const char* error;  // empty: it loads
+  };
+  const Row rows[] = {
+      {"a clip of no length back to itself", R"({"A": {"clip": "Flash"}})",
+       R"([{"from": "A", "to": "A", "exitTime": true}])", "\"A\" -> \"A\""},
+      {"two states without clips", R"({"A": {}, "B": {}})",
+       R"([{"from": "A", "to": "B", "exitTime": true}, {"from": "B", "to": "A", "exitTime": true}])",
+       "\"A\" -> \"B\" -> \"A\""},
+      {"through a transition from any state", R"({"A": {}, "B": {"clip": "Flash"}})",
+       R"([{"from": "*", "to": "A", "exitTime": true}, {"from": "A", "to": "B", "exitTime": true}])",
+       "\"A\" -> \"B\" -> \"A\""},
+      {"a state with a length rests", R"({"A": {"clip": "Second"}, "B": {}})",
+       R"([{"from": "A", "to": "B", "exitTime": true}, {"from": "B", "to": "A", "exitTime": true}])",
+       ""},
+      {"a condition tried first may hold the round", R"({"A": {}, "B": {}})",
+       R"([{"from": "A", "to": "A", "when": ["stay"]}, {"from": "A", "to": "B", "exitTime": true},
+           {"from": "B", "to": "A", "exitTime": true, "when": ["go"]}])",
+       ""},
+      {"a looping clip rests a loop", R"({"A": {"clip": "Spin"}})",
+       R"([{"from": "A", "to": "A", "exitTime": true}])", ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string section =
+        std::string(R"({"clips": {"Flash": {"events": [{"time": 0, "method": "Ping"}]},
+                                  "Second": {"length": 1}, "Spin": {"length": 1, "loop": true}},
+                       "controllers": {"T": {"parameters": {"stay": false, "go": "trigger"},
+                                             "default": "A", "states": )") +
+        row.states + R"(, "transitions": )" + row.transitions + "}}}";
+    const std::string error = Read(section);
+    if (*row.error == '\0') {
+      EXPECT_EQ(error, "");
+    } else {
+      EXPECT_EQ(error, std::string("test.json: animation.controllers.T.transitions: the states ") +
+                           row.error +
+                           " end at once and lead on to each other with no condition: the "
+                           "animator would change state every frame");
+    }
+  }
+}
+
 TEST_F(AnimationReader, AMistakeAnywhereInTheFileKeepsNothingOfTheSection) {
   EXPECT_NE(Read(R"({"clips": {"Good": {"length": 1}},
                      "controllers": {"T": {"states": {"A": {"clip": "Good"}}, "default": "B"}}})"),

@@ -51,6 +51,10 @@ struct AnimationClip {
   std::vector<AnimationEvent> events;  // sorted by time
 };
 
+/// Whether `clip` plays again from its start at its end: it must say so and have a length above
+/// 0. One that says so with none (a clip made in code: scene files refuse it) plays once.
+bool Loops(const AnimationClip& clip);
+
 /// Linear between keys; before the first and after the last, that key's value. No keys: zero.
 glm::vec3 Sample(const std::vector<VectorKey>& keys, float time);
 /// Along the shorter arc between keys, at even angular speed.

@@ -47,6 +47,8 @@ class ReadContext;
 /// names the first state. A transition goes "from" a state or "*" (any other state) "to" one,
 /// "when" every condition holds ("name": the bool is true or the trigger set, "!name": the bool
 /// is false) and, with "exitTime", once the clip has played to its end; it needs one or both.
+/// States that end at once (no clip, or one of no length) may not lead on to each other, with no
+/// condition, round to where they began: the animator would change state every frame for ever.
 ///
 /// A mistake fails the load with its JSON path and what was expected, and nothing of the section
 /// is kept. Names already in the library are replaced once the file has loaded.

@@ -64,4 +64,9 @@ struct AnimatorController {
   int FindState(std::string_view wanted) const;
 };
 
+/// States that an animator playing `controller` would go round for ever, one a step, whatever
+/// its parameters: each ends as soon as it starts (no clip, or one of no length that plays once),
+/// and the first transition tried there has no conditions. Empty when there is no such round.
+std::vector<int> EndlessRound(const AnimatorController& controller);
+
 }  // namespace engine

@@ -12,7 +12,9 @@ namespace engine {
 
 class GameObject;
 class Object;
+class ObjectIndex;
 class Scene;
+class Transform;
 class TypeRegistry;
 class World;
 
@@ -25,6 +27,9 @@ using CloneMap = std::unordered_map<const Object*, Object*>;
 class ReadContext {
  public:
   ReadContext(std::string file, World& world, const TypeRegistry& types);
+  ~ReadContext();
+  ReadContext(const ReadContext&) = delete;
+  ReadContext& operator=(const ReadContext&) = delete;
 
   /// A file of the load, as messages name it.
   struct Source {
@@ -118,6 +123,13 @@ class ReadContext {
   /// The object at `path`: relative to the holder ("." the holder, "./Anchor" its child, "../Pad"
   /// its sibling, "../.." its grandparent), else from a scene root ("Yard/Gate"). Null if none.
   GameObject* FindObject(std::string_view path) const;
+  /// The descendant of `from` at `path` ("Places/Paper"), `from` itself for ""; null if none.
+  Transform* FindBelow(const Transform& from, std::string_view path) const;
+  /// The child of `parent` named `name`, or the root object of that name for no parent.
+  GameObject* FindChild(const Transform* parent, std::string_view name) const;
+  /// Records an object this load made, once it has its name and parent: the finds above see
+  /// the scene as it was when the load began and what the load has made since.
+  void Made(const GameObject& object);
   /// The object whose component is being read: relative paths start from it.
   void SetHolder(GameObject* holder) { holder_ = holder; }
   GameObject* holder() const { return holder_; }
@@ -143,6 +155,7 @@ class ReadContext {
   const TypeRegistry& types_;
   std::vector<std::string> path_;
   std::vector<Origin> origins_;
+  std::unique_ptr<ObjectIndex> index_;
   GameObject* holder_ = nullptr;
   std::vector<Deferred> deferred_;
   std::vector<std::function<void()>> commits_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -49,7 +50,8 @@ class World;
 /// holds no objects. The sections of every file of the load are read first, as one: a key
 /// holding named entries ("clips", "controllers") gathers those of every file, and any other key
 /// (physics "layers", navigation "min") comes from one file only. Includes nest at most 16 deep;
-/// a load reads at most 256 files and 16 MiB, and makes at most 50000 objects, 64 deep.
+/// a load reads at most 256 files, 16 MiB and 500000 values (each number, string, array...), nests
+/// arrays and objects at most 256 deep, and makes at most 50000 objects, 64 deep.
 ///
 /// Two siblings (root objects, templates, children) never share a name. Every hook runs once the
 /// whole load is in, as for any scene load. A bad file (syntax, an unknown type or field, a value
@@ -57,6 +59,8 @@ class World;
 /// looping include) loads nothing: the result is false and `error` says
 /// "<file>: <JSON path>: <problem>", naming an included file and where it was included from.
 bool LoadScene(World& world, std::string_view fileName, std::string_view text, std::string& error);
+/// The text the files of one load may hold together.
+inline constexpr std::size_t kMaxSceneBytes = 16u << 20;
 bool LoadScene(World& world, std::string_view fileName, std::string_view text, std::string& error,
                const TypeRegistry& types);
 
@@ -64,7 +68,8 @@ bool LoadScene(World& world, std::string_view fileName, std::string_view text, s
 /// scene includes. `path` is the include joined to the including file's folder.
 using SceneFileReader =
     std::function<bool(const std::string& path, std::string& text, std::string& error)>;
-/// The usual reader: files from the filesystem.
+/// The usual reader: files from the filesystem. A file longer than a load may hold is refused
+/// without being read whole.
 bool ReadFileFromDisk(const std::string& path, std::string& text, std::string& error);
 
 /// The same, with includes read through `readFile` (files from memory, for tests and fuzzing).

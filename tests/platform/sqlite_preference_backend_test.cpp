@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -17,6 +22,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -513,6 +519,182 @@ TEST_F(SqliteBackendTest, ChangesStillFailingWhenTheGameClosesAreReported) {
   disk.SetFull(false);
   auto store = OpenStore();
   EXPECT_EQ(store->GetInt("coins"), 1) << "the last committed frame is intact";
+}
+
+// ---------------------------------------------------------------------------------------------
+// Causes that come and go, and a second copy of the game
+
+/// Runs `body` in a child process (for what cannot be undone in this one: a file-size limit, a
+/// user without root's rights); its answer is what went wrong, empty when nothing did.
+void ExpectInChild(const std::function<std::string()>& body) {
+  EXPECT_EXIT(
+      {
+        const std::string problems = body();
+        std::fputs(problems.c_str(), stderr);
+        std::_Exit(problems.empty() ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+std::string Lines(const Log& log) {
+  std::string all;
+  for (const Log::Line& line : log.lines()) all += "\n  " + line.text;
+  return all;
+}
+
+/// A save holding coins = 1420 and enough other keys to fill a few pages.
+void SaveWithCoins(const fs::path& file) {
+  SaveWithManyKeys(file);
+  Log quiet;
+  PreferenceStore store(std::make_unique<SqlitePreferenceBackend>(file), quiet);
+  store.SetInt("coins", 1420);
+}
+
+/// Plays frames that earn a coin each, until `done` or ten seconds have gone by.
+void EarnUntil(PreferenceStore& store, std::uint64_t& frame, const std::function<bool()>& done) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!done() && std::chrono::steady_clock::now() < deadline) {
+    store.SetInt("coins", store.GetInt("coins") + 1);
+    store.Commit(++frame);
+    store.WaitCommitted();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+/// The game under `cause`, until `cured`: it must load the save, fail its writes with one line
+/// saying `why`, play on, and save everything once the cause has gone.
+std::string PlayThrough(const fs::path& file, const std::function<void()>& cause,
+                        const std::function<void()>& cured, const std::string& why) {
+  Log log;
+  log.SetSink([](Log::Level, std::string_view) {});
+  log.SetCapture(true);
+  std::string problems;
+  std::int32_t earned = 0;
+  cause();
+  {
+    auto backend = std::make_unique<SqlitePreferenceBackend>(file);
+    backend->SetSyncInterval(std::chrono::milliseconds(100));
+    PreferenceStore store(std::move(backend), log);
+    if (store.GetInt("coins") != 1420) problems += "the save did not load; ";
+    std::uint64_t frame = 0;
+    EarnUntil(store, frame, [&] { return frame >= 200; });
+    store.Flush();
+    if (CountLines(log, "saving failed") != 1) problems += "not one line says saving failed; ";
+    if (!log.Contains(why)) problems += "no line says " + why + "; ";
+    cured();
+    EarnUntil(store, frame, [&] { return log.Contains("works again"); });
+    if (CountLines(log, "works again") != 1) problems += "saving did not work again by itself; ";
+    if (CountLines(log, "saving failed") != 1) problems += "more lines say saving failed; ";
+    earned = store.GetInt("coins");
+  }
+  Log reopenLog;
+  PreferenceStore reopened(std::make_unique<SqlitePreferenceBackend>(file), reopenLog);
+  if (reopened.GetInt("coins") != earned) {
+    problems += "the file holds " + std::to_string(reopened.GetInt("coins")) + " coins, not " +
+                std::to_string(earned) + "; ";
+  }
+  return problems.empty() ? problems : problems + Lines(log);
+}
+
+TEST_F(SqliteBackendTest, AFileSizeLimitFailsWritesAndSavingResumesWhenItIsRaised) {
+  // None of the log fits; the log's header and one page do, so one frame in a few gets in.
+  for (const rlim_t extra : {rlim_t{0}, rlim_t{5000}}) {
+    SCOPED_TRACE("limit: the file's size and " + std::to_string(extra) + " bytes");
+    TempDir dir;
+    const fs::path file = dir.path() / "save.db";
+    SaveWithCoins(file);
+    const rlim_t limit = extra == 0 ? 0 : static_cast<rlim_t>(fs::file_size(file)) + extra;
+    rlimit original{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &original), 0);
+    ExpectInChild([&] {
+      rlimit lowered = original;
+      lowered.rlim_cur = limit;
+      return PlayThrough(
+          file, [&] { setrlimit(RLIMIT_FSIZE, &lowered); },
+          [&] { setrlimit(RLIMIT_FSIZE, &original); }, "saving failed");
+    });
+  }
+}
+
+/// Makes this process an ordinary user who owns `dir`, as players are: root writes read-only
+/// files.
+void BecomeOwnerOf(const fs::path& dir) {
+  if (geteuid() != 0) return;
+  constexpr uid_t kNobody = 65534;
+  for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+    if (chown(entry.path().c_str(), kNobody, kNobody) != 0) std::_Exit(3);
+  }
+  if (chown(dir.c_str(), kNobody, kNobody) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) {
+    std::_Exit(3);
+  }
+}
+
+TEST_F(SqliteBackendTest, ASaveMadeReadOnlySavesAgainByItselfOnceWritableAndNamesTheFile) {
+  SaveWithCoins(file_);
+  ExpectInChild([&] {
+    BecomeOwnerOf(dir_.path());
+    const auto mode = [&](fs::perms perms) { fs::permissions(file_, perms); };
+    return PlayThrough(
+        file_, [&] { mode(fs::perms::owner_read); },
+        [&] { mode(fs::perms::owner_read | fs::perms::owner_write); },
+        "read-only: " + file_.string());
+  });
+}
+
+TEST_F(SqliteBackendTest, AReadOnlyShmFileLeftBesideTheSaveIsNoObstacle) {
+  SaveWithCoins(file_);
+  WriteBytes(WithSuffix(file_, "-shm"), std::string(32768, '\0'));
+  ExpectInChild([&] {
+    BecomeOwnerOf(dir_.path());
+    fs::permissions(WithSuffix(file_, "-shm"), fs::perms::owner_read);
+    Log log;
+    log.SetSink([](Log::Level, std::string_view) {});
+    log.SetCapture(true);
+    {
+      PreferenceStore store(std::make_unique<SqlitePreferenceBackend>(file_), log);
+      store.SetInt("coins", store.GetInt("coins") + 200);
+    }
+    PreferenceStore reopened(std::make_unique<SqlitePreferenceBackend>(file_), log);
+    return reopened.GetInt("coins") == 1620 && log.lines().empty()
+               ? std::string()
+               : "coins " + std::to_string(reopened.GetInt("coins")) + Lines(log);
+  });
+}
+
+TEST_F(SqliteBackendTest, ASecondCopyOfTheGameOnTheSavePlaysFromMemoryAndSaysSo) {
+  SaveWithCoins(file_);
+  {
+    auto first = OpenStore();
+    first->SetInt("coins", first->GetInt("coins") + 200);
+    first->Flush();
+    ASSERT_TRUE(log_.lines().empty()) << log_.lines().front().text;
+
+    // Another process, and another store in this one: both are refused.
+    ExpectInChild([&] {
+      Log log;
+      log.SetSink([](Log::Level, std::string_view) {});
+      log.SetCapture(true);
+      PreferenceStore second(std::make_unique<SqlitePreferenceBackend>(file_), log);
+      second.SetInt("coins", 200);
+      second.Flush();
+      return !second.keepsAcrossRuns() && log.lines().size() == 1 &&
+                     log.Contains("another copy of the game") && log.Contains("from memory")
+                 ? std::string()
+                 : "the second copy was not refused" + Lines(log);
+    });
+    auto second = OpenStore();
+    EXPECT_FALSE(second->keepsAcrossRuns());
+    EXPECT_TRUE(second->entries().empty()) << "it reads nothing of a save it may not write";
+    ASSERT_EQ(log_.lines().size(), 1u);
+    EXPECT_THAT(log_.lines()[0].text, ::testing::HasSubstr("another copy of the game"));
+    EXPECT_THAT(log_.lines()[0].text, ::testing::HasSubstr(file_.string() + ".lock"));
+    second->SetInt("coins", 200);
+    second.reset();
+    first->SetInt("coins", first->GetInt("coins") + 200);
+  }
+  auto reopened = OpenStore();
+  EXPECT_TRUE(reopened->keepsAcrossRuns()) << "the lock goes with the copy that held it";
+  EXPECT_EQ(reopened->GetInt("coins"), 1820);
 }
 
 }  // namespace

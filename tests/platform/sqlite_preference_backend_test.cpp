@@ -106,9 +106,13 @@ class SqliteBackendTest : public ::testing::Test {
  protected:
   SqliteBackendTest() { log_.SetCapture(true); }
 
-  std::unique_ptr<PreferenceStore> OpenStore() {
-    return std::make_unique<PreferenceStore>(std::make_unique<SqlitePreferenceBackend>(file_),
-                                             log_);
+  /// `syncInterval` is also how long saving must go without a failure to count as working again.
+  std::unique_ptr<PreferenceStore> OpenStore(
+      SqlitePreferenceBackend::Clock::duration syncInterval =
+          SqlitePreferenceBackend::kSyncInterval) {
+    auto backend = std::make_unique<SqlitePreferenceBackend>(file_);
+    backend->SetSyncInterval(syncInterval);
+    return std::make_unique<PreferenceStore>(std::move(backend), log_);
   }
 
   TempDir dir_;
@@ -465,7 +469,7 @@ class FullDiskVfs {
 TEST_F(SqliteBackendTest, AFullDiskKeepsValuesInMemoryLogsOnceAndTheRetriesLandWhenItClears) {
   FullDiskVfs disk;
   {
-    auto store = OpenStore();
+    auto store = OpenStore(/*syncInterval=*/{});
     store->SetInt("coins", 1);
     store->SetInt("doomed", 1);
     store->Flush();

@@ -27,6 +27,7 @@
 
 #include "engine/core/log.h"
 #include "engine/prefs/preference_store.h"
+#include "tests/platform/support/layered_vfs.h"
 
 namespace platform {
 namespace {
@@ -107,9 +108,8 @@ class SqliteBackendTest : public ::testing::Test {
   SqliteBackendTest() { log_.SetCapture(true); }
 
   /// `syncInterval` is also how long saving must go without a failure to count as working again.
-  std::unique_ptr<PreferenceStore> OpenStore(
-      SqlitePreferenceBackend::Clock::duration syncInterval =
-          SqlitePreferenceBackend::kSyncInterval) {
+  std::unique_ptr<PreferenceStore> OpenStore(SqlitePreferenceBackend::Clock::duration syncInterval =
+                                                 SqlitePreferenceBackend::kSyncInterval) {
     auto backend = std::make_unique<SqlitePreferenceBackend>(file_);
     backend->SetSyncInterval(syncInterval);
     return std::make_unique<PreferenceStore>(std::move(backend), log_);
@@ -386,83 +386,18 @@ TEST_F(SqliteBackendTest, AFileThatCannotBeCreatedLeavesTheGameRunningFromMemory
 // ---------------------------------------------------------------------------------------------
 // A full disk
 
-/// Wraps SQLite's default file system while it lives; `SetFull` makes every write to any file
-/// fail the way a full disk does.
-class FullDiskVfs {
+/// SQLite's default file system while it lives; `SetFull` makes every write to any file fail the
+/// way a full disk does.
+class FullDiskVfs final : public testing::LayeredVfs {
  public:
-  FullDiskVfs() {
-    real_ = sqlite3_vfs_find(nullptr);
-    vfs_ = *real_;
-    vfs_.szOsFile = static_cast<int>(sizeof(File)) + real_->szOsFile;
-    vfs_.zName = "binwright-full-disk";
-    vfs_.pNext = nullptr;
-    vfs_.xOpen = &Open;
-    instance_ = this;
-    sqlite3_vfs_register(&vfs_, /*makeDflt=*/1);
-  }
-  ~FullDiskVfs() {
-    sqlite3_vfs_unregister(&vfs_);
-    sqlite3_vfs_register(real_, /*makeDflt=*/1);
-    instance_ = nullptr;
-  }
+  FullDiskVfs() : LayeredVfs("binwright-full-disk") {}
   void SetFull(bool full) { full_ = full; }
 
  private:
-  struct File {
-    sqlite3_file base;
-    sqlite3_file* real;  // lives right after this struct
-  };
-
-  static sqlite3_file* Real(sqlite3_file* file) { return reinterpret_cast<File*>(file)->real; }
-  static const sqlite3_io_methods* M(sqlite3_file* file) { return Real(file)->pMethods; }
-
-  static int Open(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags) {
-    auto* wrapper = reinterpret_cast<File*>(file);
-    wrapper->real = reinterpret_cast<sqlite3_file*>(wrapper + 1);
-    const int rc = instance_->real_->xOpen(instance_->real_, name, wrapper->real, flags, outFlags);
-    wrapper->base.pMethods = wrapper->real->pMethods ? &kMethods : nullptr;
-    return rc;
-  }
-  static int Write(sqlite3_file* f, const void* data, int amount, sqlite3_int64 offset) {
-    if (instance_->full_) return SQLITE_FULL;
-    return M(f)->xWrite(Real(f), data, amount, offset);
+  int Write(File& file, const void* data, int amount, sqlite3_int64 offset) override {
+    return full_ ? SQLITE_FULL : LayeredVfs::Write(file, data, amount, offset);
   }
 
-  static constexpr sqlite3_io_methods kMethods = {
-      3,
-      [](sqlite3_file* f) { return M(f)->xClose(Real(f)); },
-      [](sqlite3_file* f, void* data, int amount, sqlite3_int64 offset) {
-        return M(f)->xRead(Real(f), data, amount, offset);
-      },
-      &Write,
-      [](sqlite3_file* f, sqlite3_int64 size) { return M(f)->xTruncate(Real(f), size); },
-      [](sqlite3_file* f, int flags) { return M(f)->xSync(Real(f), flags); },
-      [](sqlite3_file* f, sqlite3_int64* size) { return M(f)->xFileSize(Real(f), size); },
-      [](sqlite3_file* f, int level) { return M(f)->xLock(Real(f), level); },
-      [](sqlite3_file* f, int level) { return M(f)->xUnlock(Real(f), level); },
-      [](sqlite3_file* f, int* out) { return M(f)->xCheckReservedLock(Real(f), out); },
-      [](sqlite3_file* f, int op, void* arg) { return M(f)->xFileControl(Real(f), op, arg); },
-      [](sqlite3_file* f) { return M(f)->xSectorSize(Real(f)); },
-      [](sqlite3_file* f) { return M(f)->xDeviceCharacteristics(Real(f)); },
-      [](sqlite3_file* f, int page, int size, int extend, void volatile** out) {
-        return M(f)->xShmMap(Real(f), page, size, extend, out);
-      },
-      [](sqlite3_file* f, int offset, int n, int flags) {
-        return M(f)->xShmLock(Real(f), offset, n, flags);
-      },
-      [](sqlite3_file* f) { M(f)->xShmBarrier(Real(f)); },
-      [](sqlite3_file* f, int deleteFlag) { return M(f)->xShmUnmap(Real(f), deleteFlag); },
-      [](sqlite3_file* f, sqlite3_int64 offset, int amount, void** out) {
-        return M(f)->xFetch(Real(f), offset, amount, out);
-      },
-      [](sqlite3_file* f, sqlite3_int64 offset, void* page) {
-        return M(f)->xUnfetch(Real(f), offset, page);
-      },
-  };
-
-  static inline FullDiskVfs* instance_ = nullptr;
-  sqlite3_vfs* real_ = nullptr;
-  sqlite3_vfs vfs_{};
   std::atomic<bool> full_{false};  // read on the writer thread
 };
 

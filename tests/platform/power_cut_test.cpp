@@ -2,7 +2,6 @@
 // left: a killed process keeps the operating system's cache, a power cut does not.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -17,6 +16,7 @@
 #include "engine/core/log.h"
 #include "engine/prefs/preference_store.h"
 #include "platform/native/sqlite_preference_backend.h"
+#include "tests/app/scratch_folder.h"
 #include "tests/platform/support/power_cut_vfs.h"
 
 namespace platform {
@@ -36,22 +36,9 @@ unsigned FromEnvironment(const char* name, unsigned fallback) {
   return value && *value ? static_cast<unsigned>(std::strtoul(value, nullptr, 10)) : fallback;
 }
 
-struct ScratchDir {
-  ScratchDir() {
-    fs::remove_all(path);
-    fs::create_directories(path);
-  }
-  ~ScratchDir() {
-    std::error_code ignored;
-    fs::remove_all(path, ignored);
-  }
-  const fs::path path =
-      fs::temp_directory_path() / ("binwright-power-cut-" + std::to_string(getpid()));
-};
-
 TEST(PowerCut, EachCutLeavesOneWholeFrameNoOlderThanTheLastSync) {
-  const ScratchDir scratch;
-  const fs::path file = scratch.path / "save.db";
+  const app::testing::ScratchFolder scratch;
+  const fs::path file = scratch.path() / "save.db";
   const unsigned seed = FromEnvironment("BINWRIGHT_POWER_SEED", std::random_device{}());
   const unsigned cuts = FromEnvironment("BINWRIGHT_POWER_CUTS", kDefaultCuts);
   SCOPED_TRACE("seed " + std::to_string(seed) + " (BINWRIGHT_POWER_SEED repeats the run)");
@@ -105,7 +92,7 @@ TEST(PowerCut, EachCutLeavesOneWholeFrameNoOlderThanTheLastSync) {
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   std::cout << made << " power cuts over " << boots << " boots survived in " << seconds
             << " s; the save reached step " << attempted << "\n";
-  for (const auto& entry : fs::directory_iterator(scratch.path)) {
+  for (const auto& entry : fs::directory_iterator(scratch.path())) {
     EXPECT_EQ(entry.path().filename().string().find(".damaged-"), std::string::npos)
         << entry.path();
   }

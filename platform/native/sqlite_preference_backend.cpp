@@ -23,6 +23,11 @@ namespace {
 // Compared word for word with what a file holds: anything else in the file means it is not a save.
 constexpr char kCreateTable[] =
     "CREATE TABLE prefs(key TEXT PRIMARY KEY, type INTEGER NOT NULL, value) WITHOUT ROWID";
+/// `kCreateTable` for a file that may hold the table already; SQLite keeps the same text.
+std::string CreateTableIfMissing() {
+  constexpr std::string_view kCreate = "CREATE TABLE";
+  return std::string(kCreateTable).insert(kCreate.size(), " IF NOT EXISTS");
+}
 // Values of the `type` column. Saves on disk hold them: never renumber.
 constexpr int kTypeInt = 1;
 constexpr int kTypeFloat = 2;
@@ -313,7 +318,8 @@ bool SqlitePreferenceBackend::CreateFolder(std::string& reason) const {
 bool SqlitePreferenceBackend::Reconnect(std::string& reason) {
   if (!Connect(reason, /*readOnly=*/false)) return false;
   std::string journalMode;
-  if (SetUp(false, reason, journalMode) && Prepare(reason)) return true;
+  // A save first opened read-only may not have its table yet.
+  if (SetUp(/*createTable=*/true, reason, journalMode) && Prepare(reason)) return true;
   reason = Describe(sqlite3_extended_errcode(db_), reason);
   CloseFile();
   return false;
@@ -355,7 +361,8 @@ bool SqlitePreferenceBackend::SetUp(bool createTable, std::string& reason,
   // WAL with NORMAL survives the game crashing at any moment; commits are synced by the writer's
   // checkpoints (see kSyncInterval). Debian's SQLite defaults to FULL, which syncs every frame.
   if (sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK ||
-      (createTable && sqlite3_exec(db_, kCreateTable, nullptr, nullptr, nullptr) != SQLITE_OK)) {
+      (createTable &&
+       sqlite3_exec(db_, CreateTableIfMissing().c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)) {
     reason = sqlite3_errmsg(db_);
     return false;
   }

@@ -503,7 +503,8 @@ void EarnUntil(PreferenceStore& store, std::uint64_t& frame, const std::function
 /// The game under `cause`, until `cured`: it must load the save, fail its writes with one line
 /// saying `why`, play on, and save everything once the cause has gone.
 std::string PlayThrough(const fs::path& file, const std::function<void()>& cause,
-                        const std::function<void()>& cured, const std::string& why) {
+                        const std::function<void()>& cured, const std::string& why,
+                        std::int32_t saved = 1420) {
   Log log;
   log.SetSink([](Log::Level, std::string_view) {});
   log.SetCapture(true);
@@ -514,7 +515,7 @@ std::string PlayThrough(const fs::path& file, const std::function<void()>& cause
     auto backend = std::make_unique<SqlitePreferenceBackend>(file);
     backend->SetSyncInterval(std::chrono::milliseconds(100));
     PreferenceStore store(std::move(backend), log);
-    if (store.GetInt("coins") != 1420) problems += "the save did not load; ";
+    if (store.GetInt("coins") != saved) problems += "the save did not load; ";
     std::uint64_t frame = 0;
     EarnUntil(store, frame, [&] { return frame >= 200; });
     store.Flush();
@@ -536,13 +537,21 @@ std::string PlayThrough(const fs::path& file, const std::function<void()>& cause
 }
 
 TEST_F(SqliteBackendTest, AFileSizeLimitFailsWritesAndSavingResumesWhenItIsRaised) {
-  // None of the log fits; the log's header and one page do, so one frame in a few gets in.
-  for (const rlim_t extra : {rlim_t{0}, rlim_t{5000}}) {
-    SCOPED_TRACE("limit: the file's size and " + std::to_string(extra) + " bytes");
+  const struct {
+    const char* name;
+    bool saved;   // a save with 1420 coins, or none yet
+    rlim_t room;  // bytes the limit leaves beyond the save's size
+  } cases[] = {
+      {"none of the log fits", true, 0},
+      {"the log's header and one page fit: one frame in a few gets in", true, 5000},
+      {"a first run, whose save cannot even get its table", false, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     TempDir dir;
     const fs::path file = dir.path() / "save.db";
-    SaveWithCoins(file);
-    const rlim_t limit = extra == 0 ? 0 : static_cast<rlim_t>(fs::file_size(file)) + extra;
+    if (c.saved) SaveWithCoins(file);
+    const rlim_t limit = c.room == 0 ? 0 : static_cast<rlim_t>(fs::file_size(file)) + c.room;
     rlimit original{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &original), 0);
     ExpectInChild([&] {
@@ -550,7 +559,7 @@ TEST_F(SqliteBackendTest, AFileSizeLimitFailsWritesAndSavingResumesWhenItIsRaise
       lowered.rlim_cur = limit;
       return PlayThrough(
           file, [&] { setrlimit(RLIMIT_FSIZE, &lowered); },
-          [&] { setrlimit(RLIMIT_FSIZE, &original); }, "saving failed");
+          [&] { setrlimit(RLIMIT_FSIZE, &original); }, "saving failed", c.saved ? 1420 : 0);
     });
   }
 }

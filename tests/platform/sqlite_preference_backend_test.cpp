@@ -239,6 +239,27 @@ TEST_F(SqliteBackendTest, FlushLeavesEverythingInTheFileItself) {
   EXPECT_EQ(fromCopy.GetInt("frame"), 100);
 }
 
+TEST_F(SqliteBackendTest, AGameGoneQuietIsInTheFileItselfWithinTheSyncIntervalWithoutAPause) {
+  auto store = OpenStore(std::chrono::milliseconds(20));
+  store->SetInt("coins", 5);
+  store->Commit(7);
+  EXPECT_EQ(store->WaitCommitted().committed, 7u);
+  // Nothing asks the writer anything now: only its own clock can sync. The file alone, without
+  // the log beside it, shows when it has.
+  std::int32_t inFile = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  for (int copy = 0; inFile != 5 && std::chrono::steady_clock::now() < deadline; ++copy) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const fs::path copied = dir_.path() / ("copy-" + std::to_string(copy) + ".db");
+    fs::copy_file(file_, copied);
+    Log quiet;
+    inFile =
+        PreferenceStore(std::make_unique<SqlitePreferenceBackend>(copied), quiet).GetInt("coins");
+  }
+  EXPECT_EQ(inFile, 5);
+  EXPECT_EQ(store->WaitCommitted().synced, 7u);
+}
+
 TEST_F(SqliteBackendTest, RowsOfUnknownTypeAreSkippedWithALineEachAndTheRestLoads) {
   {
     auto store = OpenStore();

@@ -112,6 +112,8 @@ std::unique_ptr<Session> Session::Start(const RunOptions& options, std::string_v
   std::unique_ptr<Session> session(
       new Session(std::move(worldOptions), std::move(script), options.script));
   engine::World& world = session->world_;
+  // A save that could not be opened, or that another copy of the game holds, said why above.
+  if (!world.prefs().keepsAcrossRuns()) where = "memory, nothing kept";
   world.log().Info(std::string(how) + ": seed " + std::to_string(options.seed) + ", save " + where +
                    (options.realtime ? ", real time" : ""));
   if (options.fresh) {

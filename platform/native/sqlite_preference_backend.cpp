@@ -1,8 +1,11 @@
 #include "platform/native/sqlite_preference_backend.h"
 
+#include <signal.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cassert>
+#include <cerrno>
 #include <cmath>
 #include <ctime>
 #include <limits>
@@ -20,6 +23,11 @@ namespace {
 // Compared word for word with what a file holds: anything else in the file means it is not a save.
 constexpr char kCreateTable[] =
     "CREATE TABLE prefs(key TEXT PRIMARY KEY, type INTEGER NOT NULL, value) WITHOUT ROWID";
+/// `kCreateTable` for a file that may hold the table already; SQLite keeps the same text.
+std::string CreateTableIfMissing() {
+  constexpr std::string_view kCreate = "CREATE TABLE";
+  return std::string(kCreateTable).insert(kCreate.size(), " IF NOT EXISTS");
+}
 // Values of the `type` column. Saves on disk hold them: never renumber.
 constexpr int kTypeInt = 1;
 constexpr int kTypeFloat = 2;
@@ -122,13 +130,32 @@ std::optional<engine::PreferenceValue> ReadValue(sqlite3_stmt* row) {
   }
 }
 
-/// Steps a reused statement once and resets it.
-bool StepOnce(sqlite3* db, sqlite3_stmt* stmt, std::string& error) {
+/// A write past a file-size limit (ulimit -f) raises SIGXFSZ, which kills by default; ignored,
+/// the write fails with EFBIG and SQLite reports it like a full disk. A handler someone else
+/// installed is left alone.
+void IgnoreFileSizeSignal() {
+  struct sigaction current {};
+  if (sigaction(SIGXFSZ, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) {
+    signal(SIGXFSZ, SIG_IGN);
+  }
+}
+
+/// Whether this process may write `path`; a missing file counts as writable.
+bool Writable(const std::filesystem::path& path) {
+  return access(path.c_str(), W_OK) == 0 || errno == ENOENT;
+}
+
+/// Steps a reused statement once and resets it: SQLITE_OK, or the failure's extended code with
+/// `error` set.
+int StepOnce(sqlite3* db, sqlite3_stmt* stmt, std::string& error) {
   const int rc = sqlite3_step(stmt);
-  const bool ok = rc == SQLITE_DONE || rc == SQLITE_ROW;
-  if (!ok) error = sqlite3_errmsg(db);
+  int code = SQLITE_OK;
+  if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
+    code = sqlite3_extended_errcode(db);
+    error = sqlite3_errmsg(db);
+  }
   sqlite3_reset(stmt);
-  return ok;
+  return code;
 }
 
 }  // namespace
@@ -158,14 +185,34 @@ void SqlitePreferenceBackend::SetOnCommitted(CommittedHook hook) {
   onCommitted_ = std::move(hook);
 }
 
+void SqlitePreferenceBackend::SetSyncInterval(Clock::duration interval) {
+  assert(!log_ && "SetSyncInterval must be called before Open");
+  syncInterval_ = interval;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Opening
 
 engine::PreferenceMap SqlitePreferenceBackend::Open(engine::Log& log) {
   assert(!log_ && "SqlitePreferenceBackend::Open is called once");
   log_ = &log;
+  IgnoreFileSizeSignal();
   std::string reason;
-  OpenResult result = OpenFile(reason);
+  if (!CreateFolder(reason)) {
+    log.Error("cannot open save file " + file_.string() + " (" + reason +
+              "); the game goes on from memory and nothing will be saved");
+    return {};
+  }
+  std::string lockError;
+  const SaveLock::Result locked = lock_.Acquire(file_, lockError);
+  if (locked == SaveLock::Result::kTaken) {
+    log.Error("save file " + file_.string() + " is in use by another copy of the game (" +
+              SaveLock::PathFor(file_).string() +
+              " is locked); this copy plays from memory and saves nothing");
+    return {};
+  }
+  std::string journalMode;
+  OpenResult result = OpenFile(reason, journalMode);
   if (result == OpenResult::kDamaged) {
     CloseFile();
     std::string error;
@@ -178,15 +225,32 @@ engine::PreferenceMap SqlitePreferenceBackend::Open(engine::Log& log) {
     }
     log.Error("save file " + file_.string() + " is damaged (" + reason + "); moved it to " +
               aside.string() + " and starting from an empty save");
-    result = OpenFile(reason);
+    result = OpenFile(reason, journalMode);
   }
-  if (result != OpenResult::kOpened) {
+  const bool writable = result == OpenResult::kOpened;
+  if (!writable) {
     CloseFile();
-    log.Error("cannot open save file " + file_.string() + " (" + reason +
-              "); the game goes on from memory and nothing will be saved");
-    return {};
+    // A save that can be read but not written now (read-only, over a limit) plays on from what
+    // it holds; the writer's tries say why they fail, and succeed once the cause has gone.
+    std::string ignored;
+    if (result == OpenResult::kDamaged ||
+        OpenFile(ignored, journalMode, /*readOnly=*/true) != OpenResult::kOpened) {
+      CloseFile();
+      log.Error("cannot open save file " + file_.string() + " (" + reason +
+                "); the game goes on from memory and nothing will be saved");
+      return {};
+    }
+  }
+  if (locked == SaveLock::Result::kUnavailable) {
+    log.Warning("save file " + file_.string() + " cannot be locked (" + lockError +
+                "); another copy of the game could write it at the same time");
+  }
+  if (journalMode != "wal") {
+    log.Warning("save file " + file_.string() + " cannot use a write-ahead log (journal mode " +
+                journalMode + "); saving will be slower");
   }
   engine::PreferenceMap values = LoadAll();
+  if (!writable) CloseFile();
   try {
     writer_ = std::thread([this] { RunWriter(); });
   } catch (const std::system_error& e) {
@@ -197,29 +261,15 @@ engine::PreferenceMap SqlitePreferenceBackend::Open(engine::Log& log) {
   return values;
 }
 
-SqlitePreferenceBackend::OpenResult SqlitePreferenceBackend::OpenFile(std::string& reason) {
-  if (file_.has_parent_path()) {
-    std::error_code ec;
-    std::filesystem::create_directories(file_.parent_path(), ec);
-    if (ec) {
-      reason = "cannot create its folder: " + ec.message();
-      return OpenResult::kUnavailable;
-    }
-  }
-  const int opened = sqlite3_open_v2(file_.c_str(), &db_,
-                                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE |
-                                         SQLITE_OPEN_NOMUTEX,  // one thread at a time uses it
-                                     nullptr);
-  if (opened != SQLITE_OK) {
-    reason = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(opened);
-    return OpenResult::kUnavailable;
-  }
+SqlitePreferenceBackend::OpenResult SqlitePreferenceBackend::OpenFile(std::string& reason,
+                                                                      std::string& journalMode,
+                                                                      bool readOnly) {
+  if (!Connect(reason, readOnly)) return OpenResult::kUnavailable;
   // Until the file is known to be a save nothing may write to it, not even the checkpoint that
   // closing would run: a damaged file is set aside byte for byte.
   sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-  sqlite3_busy_timeout(db_, kBusyTimeoutMs);
   const auto failed = [&](int code) {
-    reason = sqlite3_errmsg(db_);
+    reason = Describe(code, sqlite3_errmsg(db_));
     return IsDamage(code) ? OpenResult::kDamaged : OpenResult::kUnavailable;
   };
 
@@ -248,23 +298,75 @@ SqlitePreferenceBackend::OpenResult SqlitePreferenceBackend::OpenFile(std::strin
       return OpenResult::kDamaged;
     }
   }
-  {
-    Query journal(db_, "PRAGMA journal_mode=WAL");
-    rc = journal.Step();
-    if (rc != SQLITE_ROW) return failed(rc);
-    if (const std::string mode = journal.Text(0); mode != "wal") {
-      log_->Warning("save file " + file_.string() + " cannot use a write-ahead log (journal mode " +
-                    mode + "); saving will be slower");
-    }
+  if (readOnly) {
+    journalMode = "wal";  // not asked: it would need to write
+    return OpenResult::kOpened;
   }
-  // WAL with NORMAL survives the game crashing at any moment; only a power cut may lose the last
-  // frames. Debian's SQLite defaults to FULL, which syncs every frame.
-  if (sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK ||
-      (objects == 0 && sqlite3_exec(db_, kCreateTable, nullptr, nullptr, nullptr) != SQLITE_OK)) {
-    return failed(sqlite3_errcode(db_));
-  }
+  if (!SetUp(objects == 0, reason, journalMode)) return failed(sqlite3_extended_errcode(db_));
   sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   return Prepare(reason) ? OpenResult::kOpened : OpenResult::kUnavailable;
+}
+
+bool SqlitePreferenceBackend::CreateFolder(std::string& reason) const {
+  if (!file_.has_parent_path()) return true;
+  std::error_code ec;
+  std::filesystem::create_directories(file_.parent_path(), ec);
+  if (ec) reason = "cannot create its folder: " + ec.message();
+  return !ec;
+}
+
+bool SqlitePreferenceBackend::Reconnect(std::string& reason) {
+  if (!Connect(reason, /*readOnly=*/false)) return false;
+  std::string journalMode;
+  // A save first opened read-only may not have its table yet.
+  if (SetUp(/*createTable=*/true, reason, journalMode) && Prepare(reason)) return true;
+  reason = Describe(sqlite3_extended_errcode(db_), reason);
+  CloseFile();
+  return false;
+}
+
+bool SqlitePreferenceBackend::Connect(std::string& reason, bool readOnly) {
+  const int access = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+  const int opened = sqlite3_open_v2(file_.c_str(), &db_,
+                                     access | SQLITE_OPEN_NOMUTEX,  // one thread at a time uses it
+                                     nullptr);
+  if (opened != SQLITE_OK) {
+    reason = Describe(opened, db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(opened));
+    CloseFile();
+    return false;
+  }
+  sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+  // One copy of the game owns the save (SaveLock), so the log's index lives in this process's
+  // memory rather than in a -shm file: one file fewer to create, grow or find read-only. It must
+  // come before the first read.
+  if (!readOnly &&
+      sqlite3_exec(db_, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    reason = sqlite3_errmsg(db_);
+    CloseFile();
+    return false;
+  }
+  return true;
+}
+
+bool SqlitePreferenceBackend::SetUp(bool createTable, std::string& reason,
+                                    std::string& journalMode) {
+  {
+    Query journal(db_, "PRAGMA journal_mode=WAL");
+    if (journal.Step() != SQLITE_ROW) {
+      reason = sqlite3_errmsg(db_);
+      return false;
+    }
+    journalMode = journal.Text(0);
+  }
+  // WAL with NORMAL survives the game crashing at any moment; commits are synced by the writer's
+  // checkpoints (see kSyncInterval). Debian's SQLite defaults to FULL, which syncs every frame.
+  if (sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK ||
+      (createTable &&
+       sqlite3_exec(db_, CreateTableIfMissing().c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)) {
+    reason = sqlite3_errmsg(db_);
+    return false;
+  }
+  return true;
 }
 
 bool SqlitePreferenceBackend::Prepare(std::string& reason) {
@@ -379,42 +481,71 @@ void SqlitePreferenceBackend::Write(engine::PreferenceBatch batch) {
   Log(report);
 }
 
-void SqlitePreferenceBackend::Flush() {
-  if (!writer_.joinable()) return;
+void SqlitePreferenceBackend::Flush() { Settle(/*checkpoint=*/true); }
+
+engine::PreferenceProgress SqlitePreferenceBackend::WaitCommitted() {
+  return Settle(/*checkpoint=*/false);
+}
+
+engine::PreferenceProgress SqlitePreferenceBackend::Settle(bool checkpoint) {
+  if (!writer_.joinable()) return {};
   Report report;
+  engine::PreferenceProgress progress;
   {
     std::unique_lock lock(mutex_);
     const std::uint64_t request = ++requested_;
-    checkpointWanted_ = true;
+    checkpointWanted_ = checkpointWanted_ || checkpoint;
     wake_.notify_one();
     settled_.wait(lock, [&] { return tried_ >= request; });
     report = TakeReport();
-    report.checkpointFailure = std::exchange(checkpointFailure_, {});
-    // Failing writes have been reported already; a failing checkpoint then says nothing new.
-    if (failing_) report.checkpointFailure.clear();
+    if (checkpoint) {
+      report.checkpointFailure = std::exchange(checkpointFailure_, {});
+      // Failing writes have been reported already; a failing checkpoint then says nothing new.
+      if (failing_) report.checkpointFailure.clear();
+    }
+    progress = progress_;
   }
   Log(report);
+  return progress;
 }
 
 void SqlitePreferenceBackend::RunWriter() {
   std::unique_lock lock(mutex_);
   for (;;) {
-    wake_.wait(lock, [this] { return stopping_ || tried_ != requested_; });
+    const auto requested = [this] { return stopping_ || tried_ != requested_; };
+    if (!unsynced_) {
+      wake_.wait(lock, requested);
+    } else if (!wake_.wait_until(lock, syncDue_, requested)) {
+      // The game has gone quiet with commits a power cut would take: sync them now.
+      lock.unlock();
+      std::string error;
+      const bool synced = Checkpoint(SQLITE_CHECKPOINT_PASSIVE, error);
+      lock.lock();
+      if (synced) progress_.synced = progress_.committed;
+      checkpointFailure_ = std::move(error);
+      continue;
+    }
     if (tried_ == requested_) return;
     const std::uint64_t request = requested_;
-    const bool checkpoint = std::exchange(checkpointWanted_, false);
+    const bool flush = std::exchange(checkpointWanted_, false);
     engine::PreferenceBatch batch = std::exchange(queued_, {});
     lock.unlock();
 
     const bool hadChanges = !batch.empty();
     std::string error;
-    const bool wrote = !hadChanges || WriteTransaction(batch, error);
-    if (wrote && hadChanges && onCommitted_) onCommitted_(batch);
-    std::string checkpointError;
-    if (checkpoint && sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr,
-                                                nullptr) != SQLITE_OK) {
-      checkpointError = sqlite3_errmsg(db_);
+    const bool wrote = !hadChanges || Store(batch, error);
+    if (wrote && hadChanges) {
+      if (onCommitted_) onCommitted_(batch);
+      if (!unsynced_) syncDue_ = Clock::now() + syncInterval_;
+      unsynced_ = true;
     }
+    // A game that writes every frame keeps the writer awake: its sync comes between two frames.
+    const bool sync = wrote && (flush || (unsynced_ && Clock::now() >= syncDue_));
+    std::string syncError;
+    const bool synced =
+        sync &&
+        Checkpoint(flush ? SQLITE_CHECKPOINT_TRUNCATE : SQLITE_CHECKPOINT_PASSIVE, syncError);
+    const std::uint64_t frame = batch.frame;
     if (wrote) batch = {};  // freed here rather than under the lock
 
     lock.lock();
@@ -425,20 +556,33 @@ void SqlitePreferenceBackend::RunWriter() {
       if (!failing_) ++failureStreaks_;
       failing_ = true;
       failure_ = std::move(error);
+      lastFailure_ = Clock::now();
     } else if (hadChanges) {
-      failing_ = false;
+      // A limit that lets one transaction in of every few would log a pair of lines each frame:
+      // saving counts as working again after a whole sync interval without a failure.
+      if (failing_ && Clock::now() - lastFailure_ >= syncInterval_) failing_ = false;
+      progress_.committed = frame;
     }
-    if (checkpoint) checkpointFailure_ = std::move(checkpointError);
+    if (synced) progress_.synced = progress_.committed;
+    if (sync) checkpointFailure_ = std::move(syncError);
     tried_ = request;
     settled_.notify_all();
   }
 }
 
+bool SqlitePreferenceBackend::Store(const engine::PreferenceBatch& batch, std::string& error) {
+  if (!db_ && !Reconnect(error)) return false;
+  if (WriteTransaction(batch, error)) return true;
+  // The next try starts afresh; closing also checkpoints what it can, which makes room.
+  CloseFile();
+  return false;
+}
+
 bool SqlitePreferenceBackend::WriteTransaction(const engine::PreferenceBatch& batch,
                                                std::string& error) {
-  bool ok = StepOnce(db_, begin_, error);
-  if (ok && batch.clearAll) ok = StepOnce(db_, eraseAll_, error);
-  for (auto it = batch.changes.begin(); ok && it != batch.changes.end(); ++it) {
+  int rc = StepOnce(db_, begin_, error);
+  if (rc == SQLITE_OK && batch.clearAll) rc = StepOnce(db_, eraseAll_, error);
+  for (auto it = batch.changes.begin(); rc == SQLITE_OK && it != batch.changes.end(); ++it) {
     const auto& [key, value] = *it;
     sqlite3_stmt* stmt = value ? upsert_ : erase_;
     sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
@@ -451,14 +595,49 @@ bool SqlitePreferenceBackend::WriteTransaction(const engine::PreferenceBatch& ba
         sqlite3_bind_double(stmt, 3, static_cast<double>(std::get<float>(*value)));
       }
     }
-    ok = StepOnce(db_, stmt, error);
+    rc = StepOnce(db_, stmt, error);
   }
-  if (ok) ok = StepOnce(db_, commit_, error);
-  if (ok) return true;
+  if (rc == SQLITE_OK) rc = StepOnce(db_, commit_, error);
+  if (rc == SQLITE_OK) return true;
+  error = Describe(rc, error);
   // Some errors end the transaction by themselves.
   std::string ignored;
   if (!sqlite3_get_autocommit(db_)) StepOnce(db_, rollback_, ignored);
   return false;
+}
+
+bool SqlitePreferenceBackend::Checkpoint(int mode, std::string& error) {
+  int logFrames = 0;
+  int copied = 0;
+  if (db_ && sqlite3_wal_checkpoint_v2(db_, nullptr, mode, &logFrames, &copied) == SQLITE_OK) {
+    // Part of the log copied means part of it synced: not enough to count it durable.
+    if (copied == logFrames) {
+      unsynced_ = false;
+      return true;
+    }
+    error = "only " + std::to_string(copied) + " of " + std::to_string(logFrames) +
+            " pages of its log were copied";
+  } else if (db_) {
+    error = sqlite3_errmsg(db_);
+  }
+  syncDue_ = Clock::now() + syncInterval_;
+  return false;
+}
+
+std::string SqlitePreferenceBackend::Describe(int code, const std::string& message) const {
+  const int primary = code & 0xff;
+  if (primary != SQLITE_READONLY && primary != SQLITE_CANTOPEN && primary != SQLITE_PERM &&
+      primary != SQLITE_IOERR) {
+    return message;
+  }
+  std::string readOnly;
+  const auto check = [&readOnly](const std::filesystem::path& path) {
+    if (!Writable(path)) readOnly += (readOnly.empty() ? "" : ", ") + path.string();
+  };
+  check(file_.has_parent_path() ? file_.parent_path() : std::filesystem::path("."));
+  check(file_);
+  for (const char* companion : kCompanions) check(WithSuffix(file_, companion));
+  return readOnly.empty() ? message : message + "; read-only: " + readOnly;
 }
 
 // ---------------------------------------------------------------------------------------------

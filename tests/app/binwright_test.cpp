@@ -171,6 +171,22 @@ TEST(Binwright, AClosedStandardOutputStopsTheRunWithWhatWasPlayedSaved) {
   }
 }
 
+TEST(Binwright, ASecondCopyOnASaveInUsePlaysFromMemoryAndSaysSo) {
+  ScratchFolder folder;
+  const std::filesystem::path save = folder.path() / "save.db";
+  WriteSave(save, {{"_playerMoney", 1420.0f}});
+  engine::Log log;
+  log.SetSink([](engine::Log::Level, std::string_view) {});
+  platform::SqlitePreferenceBackend first(save);  // the copy that is playing
+  first.Open(log);
+
+  const Process second = Binwright(folder, "--headless --save " + Quote(save), "prefs\nflush\n");
+  EXPECT_EQ(second.exitCode, 0);
+  EXPECT_THAT(second.err, HasSubstr("in use by another copy of the game"));
+  EXPECT_THAT(second.err, HasSubstr("headless run: seed 0, save memory, nothing kept"));
+  EXPECT_THAT(second.out, ElementsAre("{}", R"({"committedFrame":0,"syncedFrame":0})"));
+}
+
 TEST(Binwright, TheDefaultSaveIsInTheUsersDataFolder) {
   ScratchFolder folder;
   const std::filesystem::path data = folder.path() / "data";

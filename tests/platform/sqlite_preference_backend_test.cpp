@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -17,10 +22,12 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/log.h"
 #include "engine/prefs/preference_store.h"
+#include "tests/platform/support/layered_vfs.h"
 
 namespace platform {
 namespace {
@@ -100,9 +107,12 @@ class SqliteBackendTest : public ::testing::Test {
  protected:
   SqliteBackendTest() { log_.SetCapture(true); }
 
-  std::unique_ptr<PreferenceStore> OpenStore() {
-    return std::make_unique<PreferenceStore>(std::make_unique<SqlitePreferenceBackend>(file_),
-                                             log_);
+  /// `syncInterval` is also how long saving must go without a failure to count as working again.
+  std::unique_ptr<PreferenceStore> OpenStore(SqlitePreferenceBackend::Clock::duration syncInterval =
+                                                 SqlitePreferenceBackend::kSyncInterval) {
+    auto backend = std::make_unique<SqlitePreferenceBackend>(file_);
+    backend->SetSyncInterval(syncInterval);
+    return std::make_unique<PreferenceStore>(std::move(backend), log_);
   }
 
   TempDir dir_;
@@ -227,6 +237,27 @@ TEST_F(SqliteBackendTest, FlushLeavesEverythingInTheFileItself) {
   fs::copy_file(file_, copy);
   PreferenceStore fromCopy(std::make_unique<SqlitePreferenceBackend>(copy), log_);
   EXPECT_EQ(fromCopy.GetInt("frame"), 100);
+}
+
+TEST_F(SqliteBackendTest, AGameGoneQuietIsInTheFileItselfWithinTheSyncIntervalWithoutAPause) {
+  auto store = OpenStore(std::chrono::milliseconds(20));
+  store->SetInt("coins", 5);
+  store->Commit(7);
+  EXPECT_EQ(store->WaitCommitted().committed, 7u);
+  // Nothing asks the writer anything now: only its own clock can sync. The file alone, without
+  // the log beside it, shows when it has.
+  std::int32_t inFile = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  for (int copy = 0; inFile != 5 && std::chrono::steady_clock::now() < deadline; ++copy) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const fs::path copied = dir_.path() / ("copy-" + std::to_string(copy) + ".db");
+    fs::copy_file(file_, copied);
+    Log quiet;
+    inFile =
+        PreferenceStore(std::make_unique<SqlitePreferenceBackend>(copied), quiet).GetInt("coins");
+  }
+  EXPECT_EQ(inFile, 5);
+  EXPECT_EQ(store->WaitCommitted().synced, 7u);
 }
 
 TEST_F(SqliteBackendTest, RowsOfUnknownTypeAreSkippedWithALineEachAndTheRestLoads) {
@@ -376,90 +407,25 @@ TEST_F(SqliteBackendTest, AFileThatCannotBeCreatedLeavesTheGameRunningFromMemory
 // ---------------------------------------------------------------------------------------------
 // A full disk
 
-/// Wraps SQLite's default file system while it lives; `SetFull` makes every write to any file
-/// fail the way a full disk does.
-class FullDiskVfs {
+/// SQLite's default file system while it lives; `SetFull` makes every write to any file fail the
+/// way a full disk does.
+class FullDiskVfs final : public testing::LayeredVfs {
  public:
-  FullDiskVfs() {
-    real_ = sqlite3_vfs_find(nullptr);
-    vfs_ = *real_;
-    vfs_.szOsFile = static_cast<int>(sizeof(File)) + real_->szOsFile;
-    vfs_.zName = "binwright-full-disk";
-    vfs_.pNext = nullptr;
-    vfs_.xOpen = &Open;
-    instance_ = this;
-    sqlite3_vfs_register(&vfs_, /*makeDflt=*/1);
-  }
-  ~FullDiskVfs() {
-    sqlite3_vfs_unregister(&vfs_);
-    sqlite3_vfs_register(real_, /*makeDflt=*/1);
-    instance_ = nullptr;
-  }
+  FullDiskVfs() : LayeredVfs("binwright-full-disk") {}
   void SetFull(bool full) { full_ = full; }
 
  private:
-  struct File {
-    sqlite3_file base;
-    sqlite3_file* real;  // lives right after this struct
-  };
-
-  static sqlite3_file* Real(sqlite3_file* file) { return reinterpret_cast<File*>(file)->real; }
-  static const sqlite3_io_methods* M(sqlite3_file* file) { return Real(file)->pMethods; }
-
-  static int Open(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags) {
-    auto* wrapper = reinterpret_cast<File*>(file);
-    wrapper->real = reinterpret_cast<sqlite3_file*>(wrapper + 1);
-    const int rc = instance_->real_->xOpen(instance_->real_, name, wrapper->real, flags, outFlags);
-    wrapper->base.pMethods = wrapper->real->pMethods ? &kMethods : nullptr;
-    return rc;
-  }
-  static int Write(sqlite3_file* f, const void* data, int amount, sqlite3_int64 offset) {
-    if (instance_->full_) return SQLITE_FULL;
-    return M(f)->xWrite(Real(f), data, amount, offset);
+  int Write(File& file, const void* data, int amount, sqlite3_int64 offset) override {
+    return full_ ? SQLITE_FULL : LayeredVfs::Write(file, data, amount, offset);
   }
 
-  static constexpr sqlite3_io_methods kMethods = {
-      3,
-      [](sqlite3_file* f) { return M(f)->xClose(Real(f)); },
-      [](sqlite3_file* f, void* data, int amount, sqlite3_int64 offset) {
-        return M(f)->xRead(Real(f), data, amount, offset);
-      },
-      &Write,
-      [](sqlite3_file* f, sqlite3_int64 size) { return M(f)->xTruncate(Real(f), size); },
-      [](sqlite3_file* f, int flags) { return M(f)->xSync(Real(f), flags); },
-      [](sqlite3_file* f, sqlite3_int64* size) { return M(f)->xFileSize(Real(f), size); },
-      [](sqlite3_file* f, int level) { return M(f)->xLock(Real(f), level); },
-      [](sqlite3_file* f, int level) { return M(f)->xUnlock(Real(f), level); },
-      [](sqlite3_file* f, int* out) { return M(f)->xCheckReservedLock(Real(f), out); },
-      [](sqlite3_file* f, int op, void* arg) { return M(f)->xFileControl(Real(f), op, arg); },
-      [](sqlite3_file* f) { return M(f)->xSectorSize(Real(f)); },
-      [](sqlite3_file* f) { return M(f)->xDeviceCharacteristics(Real(f)); },
-      [](sqlite3_file* f, int page, int size, int extend, void volatile** out) {
-        return M(f)->xShmMap(Real(f), page, size, extend, out);
-      },
-      [](sqlite3_file* f, int offset, int n, int flags) {
-        return M(f)->xShmLock(Real(f), offset, n, flags);
-      },
-      [](sqlite3_file* f) { M(f)->xShmBarrier(Real(f)); },
-      [](sqlite3_file* f, int deleteFlag) { return M(f)->xShmUnmap(Real(f), deleteFlag); },
-      [](sqlite3_file* f, sqlite3_int64 offset, int amount, void** out) {
-        return M(f)->xFetch(Real(f), offset, amount, out);
-      },
-      [](sqlite3_file* f, sqlite3_int64 offset, void* page) {
-        return M(f)->xUnfetch(Real(f), offset, page);
-      },
-  };
-
-  static inline FullDiskVfs* instance_ = nullptr;
-  sqlite3_vfs* real_ = nullptr;
-  sqlite3_vfs vfs_{};
   std::atomic<bool> full_{false};  // read on the writer thread
 };
 
 TEST_F(SqliteBackendTest, AFullDiskKeepsValuesInMemoryLogsOnceAndTheRetriesLandWhenItClears) {
   FullDiskVfs disk;
   {
-    auto store = OpenStore();
+    auto store = OpenStore(/*syncInterval=*/{});
     store->SetInt("coins", 1);
     store->SetInt("doomed", 1);
     store->Flush();
@@ -513,6 +479,191 @@ TEST_F(SqliteBackendTest, ChangesStillFailingWhenTheGameClosesAreReported) {
   disk.SetFull(false);
   auto store = OpenStore();
   EXPECT_EQ(store->GetInt("coins"), 1) << "the last committed frame is intact";
+}
+
+// ---------------------------------------------------------------------------------------------
+// Causes that come and go, and a second copy of the game
+
+/// Runs `body` in a child process (for what cannot be undone in this one: a file-size limit, a
+/// user without root's rights); its answer is what went wrong, empty when nothing did.
+void ExpectInChild(const std::function<std::string()>& body) {
+  EXPECT_EXIT(
+      {
+        const std::string problems = body();
+        std::fputs(problems.c_str(), stderr);
+        std::_Exit(problems.empty() ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+std::string Lines(const Log& log) {
+  std::string all;
+  for (const Log::Line& line : log.lines()) all += "\n  " + line.text;
+  return all;
+}
+
+/// A save holding coins = 1420 and enough other keys to fill a few pages.
+void SaveWithCoins(const fs::path& file) {
+  SaveWithManyKeys(file);
+  Log quiet;
+  PreferenceStore store(std::make_unique<SqlitePreferenceBackend>(file), quiet);
+  store.SetInt("coins", 1420);
+}
+
+/// Plays frames that earn a coin each, until `done` or ten seconds have gone by.
+void EarnUntil(PreferenceStore& store, std::uint64_t& frame, const std::function<bool()>& done) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!done() && std::chrono::steady_clock::now() < deadline) {
+    store.SetInt("coins", store.GetInt("coins") + 1);
+    store.Commit(++frame);
+    store.WaitCommitted();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+/// The game under `cause`, until `cured`: it must load the save, fail its writes with one line
+/// saying `why`, play on, and save everything once the cause has gone.
+std::string PlayThrough(const fs::path& file, const std::function<void()>& cause,
+                        const std::function<void()>& cured, const std::string& why,
+                        std::int32_t saved = 1420) {
+  Log log;
+  log.SetSink([](Log::Level, std::string_view) {});
+  log.SetCapture(true);
+  std::string problems;
+  std::int32_t earned = 0;
+  cause();
+  {
+    auto backend = std::make_unique<SqlitePreferenceBackend>(file);
+    backend->SetSyncInterval(std::chrono::milliseconds(100));
+    PreferenceStore store(std::move(backend), log);
+    if (store.GetInt("coins") != saved) problems += "the save did not load; ";
+    std::uint64_t frame = 0;
+    EarnUntil(store, frame, [&] { return frame >= 200; });
+    store.Flush();
+    if (CountLines(log, "saving failed") != 1) problems += "not one line says saving failed; ";
+    if (!log.Contains(why)) problems += "no line says " + why + "; ";
+    cured();
+    EarnUntil(store, frame, [&] { return log.Contains("works again"); });
+    if (CountLines(log, "works again") != 1) problems += "saving did not work again by itself; ";
+    if (CountLines(log, "saving failed") != 1) problems += "more lines say saving failed; ";
+    earned = store.GetInt("coins");
+  }
+  Log reopenLog;
+  PreferenceStore reopened(std::make_unique<SqlitePreferenceBackend>(file), reopenLog);
+  if (reopened.GetInt("coins") != earned) {
+    problems += "the file holds " + std::to_string(reopened.GetInt("coins")) + " coins, not " +
+                std::to_string(earned) + "; ";
+  }
+  return problems.empty() ? problems : problems + Lines(log);
+}
+
+TEST_F(SqliteBackendTest, AFileSizeLimitFailsWritesAndSavingResumesWhenItIsRaised) {
+  const struct {
+    const char* name;
+    bool saved;   // a save with 1420 coins, or none yet
+    rlim_t room;  // bytes the limit leaves beyond the save's size
+  } cases[] = {
+      {"none of the log fits", true, 0},
+      {"the log's header and one page fit: one frame in a few gets in", true, 5000},
+      {"a first run, whose save cannot even get its table", false, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const fs::path file = dir.path() / "save.db";
+    if (c.saved) SaveWithCoins(file);
+    const rlim_t limit = c.room == 0 ? 0 : static_cast<rlim_t>(fs::file_size(file)) + c.room;
+    rlimit original{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &original), 0);
+    ExpectInChild([&] {
+      rlimit lowered = original;
+      lowered.rlim_cur = limit;
+      return PlayThrough(
+          file, [&] { setrlimit(RLIMIT_FSIZE, &lowered); },
+          [&] { setrlimit(RLIMIT_FSIZE, &original); }, "saving failed", c.saved ? 1420 : 0);
+    });
+  }
+}
+
+/// Makes this process an ordinary user who owns `dir`, as players are: root writes read-only
+/// files.
+void BecomeOwnerOf(const fs::path& dir) {
+  if (geteuid() != 0) return;
+  constexpr uid_t kNobody = 65534;
+  for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+    if (chown(entry.path().c_str(), kNobody, kNobody) != 0) std::_Exit(3);
+  }
+  if (chown(dir.c_str(), kNobody, kNobody) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) {
+    std::_Exit(3);
+  }
+}
+
+TEST_F(SqliteBackendTest, ASaveMadeReadOnlySavesAgainByItselfOnceWritableAndNamesTheFile) {
+  SaveWithCoins(file_);
+  ExpectInChild([&] {
+    BecomeOwnerOf(dir_.path());
+    const auto mode = [&](fs::perms perms) { fs::permissions(file_, perms); };
+    return PlayThrough(
+        file_, [&] { mode(fs::perms::owner_read); },
+        [&] { mode(fs::perms::owner_read | fs::perms::owner_write); },
+        "read-only: " + file_.string());
+  });
+}
+
+TEST_F(SqliteBackendTest, AReadOnlyShmFileLeftBesideTheSaveIsNoObstacle) {
+  SaveWithCoins(file_);
+  WriteBytes(WithSuffix(file_, "-shm"), std::string(32768, '\0'));
+  ExpectInChild([&] {
+    BecomeOwnerOf(dir_.path());
+    fs::permissions(WithSuffix(file_, "-shm"), fs::perms::owner_read);
+    Log log;
+    log.SetSink([](Log::Level, std::string_view) {});
+    log.SetCapture(true);
+    {
+      PreferenceStore store(std::make_unique<SqlitePreferenceBackend>(file_), log);
+      store.SetInt("coins", store.GetInt("coins") + 200);
+    }
+    PreferenceStore reopened(std::make_unique<SqlitePreferenceBackend>(file_), log);
+    return reopened.GetInt("coins") == 1620 && log.lines().empty()
+               ? std::string()
+               : "coins " + std::to_string(reopened.GetInt("coins")) + Lines(log);
+  });
+}
+
+TEST_F(SqliteBackendTest, ASecondCopyOfTheGameOnTheSavePlaysFromMemoryAndSaysSo) {
+  SaveWithCoins(file_);
+  {
+    auto first = OpenStore();
+    first->SetInt("coins", first->GetInt("coins") + 200);
+    first->Flush();
+    ASSERT_TRUE(log_.lines().empty()) << log_.lines().front().text;
+
+    // Another process, and another store in this one: both are refused.
+    ExpectInChild([&] {
+      Log log;
+      log.SetSink([](Log::Level, std::string_view) {});
+      log.SetCapture(true);
+      PreferenceStore second(std::make_unique<SqlitePreferenceBackend>(file_), log);
+      second.SetInt("coins", 200);
+      second.Flush();
+      return !second.keepsAcrossRuns() && log.lines().size() == 1 &&
+                     log.Contains("another copy of the game") && log.Contains("from memory")
+                 ? std::string()
+                 : "the second copy was not refused" + Lines(log);
+    });
+    auto second = OpenStore();
+    EXPECT_FALSE(second->keepsAcrossRuns());
+    EXPECT_TRUE(second->entries().empty()) << "it reads nothing of a save it may not write";
+    ASSERT_EQ(log_.lines().size(), 1u);
+    EXPECT_THAT(log_.lines()[0].text, ::testing::HasSubstr("another copy of the game"));
+    EXPECT_THAT(log_.lines()[0].text, ::testing::HasSubstr(file_.string() + ".lock"));
+    second->SetInt("coins", 200);
+    second.reset();
+    first->SetInt("coins", first->GetInt("coins") + 200);
+  }
+  auto reopened = OpenStore();
+  EXPECT_TRUE(reopened->keepsAcrossRuns()) << "the lock goes with the copy that held it";
+  EXPECT_EQ(reopened->GetInt("coins"), 1820);
 }
 
 }  // namespace

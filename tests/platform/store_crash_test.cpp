@@ -22,7 +22,9 @@
 #include <thread>
 #include <vector>
 
+#include "engine/console/console.h"
 #include "engine/core/log.h"
+#include "engine/core/world.h"
 #include "engine/prefs/preference_store.h"
 #include "platform/native/sqlite_preference_backend.h"
 
@@ -38,6 +40,8 @@ constexpr int kDefaultKills = 200;
 constexpr int kMaxLifeMicroseconds = 8000;
 // Frames between two pauses; a pause flushes, so some kills land in a checkpoint.
 constexpr int kFramesPerPause = 50;
+// Frames between two questions to the console's `flush`.
+constexpr int kFramesPerFlush = 3;
 
 int KillCount() {
   const char* env = std::getenv("BINWRIGHT_CRASH_KILLS");
@@ -45,23 +49,28 @@ int KillCount() {
   return kills > 0 ? kills : kDefaultKills;
 }
 
-/// The game in the child process: frames until it is killed. Each step is sent down `ackFd` once
-/// its transaction has committed. Never returns into the test framework.
+/// The game in the child process: frames until it is killed. Every few frames it asks the
+/// console's `flush` how far the save has got and sends that step down `ackFd`: each frame writes
+/// its own step, so the step of the committed frame must be on disk. Never returns into the test
+/// framework.
 [[noreturn]] void PlayUntilKilled(const fs::path& file, int ackFd) {
   try {
-    engine::Log log;  // lines go to stderr, where a failing run shows them
-    auto backend = std::make_unique<SqlitePreferenceBackend>(file);
-    backend->SetOnCommitted([ackFd](const engine::PreferenceBatch& committed) {
-      const auto it = committed.changes.find(kKeys[0]);
-      if (it == committed.changes.end() || !it->second) return;
-      const std::int64_t step = std::get<std::int32_t>(*it->second);
-      if (write(ackFd, &step, sizeof step) != sizeof step) _exit(3);
-    });
-    engine::PreferenceStore store(std::move(backend), log);
-    for (std::int32_t step = store.GetInt(kKeys[0]) + 1;; ++step) {
-      for (const char* key : kKeys) store.SetInt(key, step);
-      store.Commit();
-      if (step % kFramesPerPause == 0) store.Flush();
+    engine::WorldOptions options;  // the log goes to stderr, where a failing run shows it
+    options.preferences = std::make_unique<SqlitePreferenceBackend>(file);
+    engine::World world(std::move(options));
+    engine::Console console(world);
+    const std::int64_t loaded = world.prefs().GetInt(kKeys[0]);
+    for (;;) {
+      const std::uint64_t frame = world.time().frameCount() + 1;
+      for (const char* key : kKeys)
+        world.prefs().SetInt(key, static_cast<std::int32_t>(loaded + frame));
+      console.Execute("frames 1");
+      if (frame % kFramesPerFlush == 0) {
+        const auto answer = nlohmann::json::parse(console.Execute("flush").value_or("{}"));
+        const std::int64_t step = loaded + answer.at("committedFrame").get<std::int64_t>();
+        if (write(ackFd, &step, sizeof step) != sizeof step) _exit(3);
+      }
+      if (frame % kFramesPerPause == 0) world.Pause();
     }
   } catch (...) {
   }
@@ -219,7 +228,8 @@ TEST(StoreCrash, AKillAtAnyMomentLeavesOneWholeStepNoOlderThanTheLastAcknowledge
     }
     const OnDisk disk = Inspect(file);
     ASSERT_EQ(disk.problem, "") << "kill " << kill;
-    ASSERT_GE(disk.step, acknowledged) << "kill " << kill << ": an acknowledged step was lost";
+    ASSERT_GE(disk.step, acknowledged)
+        << "kill " << kill << ": a step flush called committed was lost";
   }
   EXPECT_GT(acknowledged, 0);
 

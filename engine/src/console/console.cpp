@@ -7,6 +7,7 @@
 
 #include "engine/core/charconv.h"
 #include "engine/core/world.h"
+#include "engine/prefs/prefs_console.h"
 
 namespace engine {
 
@@ -121,6 +122,7 @@ Console::Console(World& world, FrameRunner runFrame)
     };
   }
   RegisterBuiltIns();
+  AddPrefsConsole(*this);
 }
 
 void Console::Register(std::string name, std::vector<Parameter> parameters, std::string summary,

@@ -53,7 +53,7 @@ void World::Frame(float seconds) {
   animation_.Update(time_.deltaTime());
   scene_.RunDestruction();
   input_.EndFrame();
-  prefs_.Commit();
+  prefs_.Commit(time_.frameCount());
 }
 
 void World::Pause() { prefs_.Flush(); }

@@ -1,5 +1,6 @@
 #include "engine/prefs/preference_store.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -44,6 +45,7 @@ void PreferenceBatch::Merge(PreferenceBatch&& newer) {
     changes.clear();
   }
   for (auto& [key, value] : newer.changes) changes.insert_or_assign(key, value);
+  frame = std::max(frame, newer.frame);
 }
 
 void ApplyBatch(const PreferenceBatch& batch, PreferenceMap& map) {
@@ -60,6 +62,7 @@ void ApplyBatch(const PreferenceBatch& batch, PreferenceMap& map) {
 void MemoryPreferenceBackend::Write(PreferenceBatch batch) {
   ApplyBatch(batch, stored_);
   ++writes_;
+  lastFrame_ = batch.frame;
 }
 
 PreferenceStore::PreferenceStore(std::unique_ptr<PreferenceBackend> backend, Log& log)
@@ -137,8 +140,11 @@ void PreferenceStore::DeleteAll() {
   pending_.changes.clear();
 }
 
-void PreferenceStore::Commit() {
+void PreferenceStore::Commit(std::uint64_t frame) {
+  frame_ = std::max(frame_, frame);
   if (pending_.empty()) return;
+  pending_.frame = frame_;
+  writtenFrame_ = frame_;
   backend_->Write(std::move(pending_));
   pending_ = {};
 }
@@ -146,6 +152,16 @@ void PreferenceStore::Commit() {
 void PreferenceStore::Flush() {
   Commit();
   backend_->Flush();
+}
+
+PreferenceProgress PreferenceStore::WaitCommitted() {
+  Commit();
+  const PreferenceProgress stored = backend_->WaitCommitted();
+  // The frames after the last batch changed nothing: once that batch is stored, so are they.
+  const auto through = [this](std::uint64_t frame) {
+    return frame >= writtenFrame_ ? frame_ : frame;
+  };
+  return {through(stored.committed), through(stored.synced)};
 }
 
 }  // namespace engine

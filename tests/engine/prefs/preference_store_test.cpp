@@ -30,6 +30,8 @@ class RecordingBackend final : public PreferenceBackend {
   PreferenceMap Open(Log&) override { return initial_; }
   void Write(PreferenceBatch batch) override { record_.writes.push_back(std::move(batch)); }
   void Flush() override { ++record_.flushes; }
+  PreferenceProgress WaitCommitted() override { return {}; }
+  bool keepsAcrossRuns() const override { return true; }
 
  private:
   BackendRecord& record_;

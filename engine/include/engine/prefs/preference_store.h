@@ -41,10 +41,16 @@ class PreferenceStore {
   /// Every key and value, sorted by key.
   const PreferenceMap& entries() const { return values_; }
 
-  /// Hands this frame's writes to the backend as one batch.
-  void Commit();
+  /// Hands this frame's writes to the backend as one batch. `frame` is the world's frame count;
+  /// writes made between frames (0) count as the last frame's.
+  void Commit(std::uint64_t frame = 0);
   /// Commits, then makes everything durable: the game pauses or quits.
   void Flush();
+  /// Commits, then waits until the backend has tried everything; every frame up to the
+  /// progress's figures is stored (`committed`) and on the disk itself (`synced`).
+  PreferenceProgress WaitCommitted();
+  /// False where nothing outlives this run.
+  bool keepsAcrossRuns() const { return backend_->keepsAcrossRuns(); }
 
  private:
   void Set(std::string_view key, PreferenceValue value);
@@ -56,6 +62,8 @@ class PreferenceStore {
   PreferenceMap values_;
   PreferenceBatch pending_;
   mutable std::set<std::string, std::less<>> warnedKeys_;
+  std::uint64_t frame_ = 0;         // the newest frame committed
+  std::uint64_t writtenFrame_ = 0;  // the newest frame that handed the backend a batch
 };
 
 }  // namespace engine

@@ -163,5 +163,31 @@ TEST(DesktopRunner, AScreenshotShowsTheYardTheMoneyAndTheJoystickWhereTheDragEnd
   EXPECT_TRUE(Near(picture.at(300, 860), kFloor, 40)) << "beyond the base the floor shows";
 }
 
+/// The splash screen's colour and its title's, as the yard's canvas gives them.
+constexpr Rgb kSplash{0x22, 0x34, 0x4f};
+constexpr Rgb kTitle{0xff, 0xd2, 0x4a};
+
+TEST(DesktopRunner, TheSplashScreenCoversTheYardWithItsTitleOnIt) {
+  if (!CanDraw()) GTEST_SKIP() << "neither a display nor xvfb-run (package xvfb) is here";
+  ScratchFolder folder;
+  const std::filesystem::path shot = folder.path() / "splash.png";
+  const testing::Process run =
+      RunProcess(folder, WithDisplay(Quote(BINWRIGHT_EXECUTABLE) +
+                                     " --memory --size 540x960 --screenshot " + Quote(shot)));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const Picture picture(shot);
+  ASSERT_TRUE(picture.loaded()) << stbi_failure_reason();
+  for (const auto& [x, y] : {std::pair{5, 5}, {534, 5}, {5, 954}, {534, 954}, {270, 700}}) {
+    EXPECT_TRUE(Near(picture.at(x, y), kSplash, 2)) << "no yard at " << x << ", " << y;
+  }
+  // "Binwright" across the middle: yellow letters with the splash between them.
+  const int box = 340 * 80;
+  const int letters = picture.Count(100, 410, 440, 490, [](Rgb p) { return Near(p, kTitle, 30); });
+  const int between = picture.Count(100, 410, 440, 490, [](Rgb p) { return Near(p, kSplash, 8); });
+  EXPECT_GT(letters, box / 20) << "the title";
+  EXPECT_LT(letters, box / 4) << "letters, not blocks";
+  EXPECT_GT(between, box * 7 / 10) << "letters, not blocks";
+}
+
 }  // namespace
 }  // namespace app

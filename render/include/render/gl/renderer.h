@@ -31,11 +31,13 @@ class Renderer {
                                           std::string& error);
 
   /// Draws into the bound framebuffer, `viewport` pixels large, and `overlay` (the UI, in the
-  /// same pixels) over it.
+  /// same pixels) over it. An overlay with a backdrop hides the scene, which is then not drawn.
   RenderStats Render(const engine::Scene& scene, glm::vec2 viewport, const DrawList2D& overlay);
 
  private:
   Renderer(const FontAtlas* font, engine::Log& log);
+  /// The 3D part, lit, with shadows, particles and world labels.
+  void DrawScene(const engine::Scene& scene, glm::vec2 viewport, RenderStats& stats);
 
   const FontAtlas* font_;
   TextureSet textures_;

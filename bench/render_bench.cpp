@@ -37,8 +37,10 @@ struct DrawnYard {
     session = app::Session::Start(options, "bench", std::make_unique<engine::HeadlessApplication>(),
                                   quiet, app::LoadGame);
     if (!session) return;
-    frontEnd = app::FrontEnd::Create(*window, session->world(), glm::ivec2(width, height),
-                                     /*silent=*/true, error);
+    app::FrontEndOptions frontEndOptions;
+    frontEndOptions.offscreen = glm::ivec2(width, height);
+    frontEndOptions.silent = true;
+    frontEnd = app::FrontEnd::Create(*window, session->world(), frontEndOptions, error);
     for (int i = 0; frontEnd && i < kWarmUpFrames; ++i) session->world().Frame(1.0f / 60.0f);
   }
   explicit operator bool() const { return frontEnd != nullptr; }

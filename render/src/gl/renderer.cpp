@@ -4,6 +4,7 @@
 #include <glm/vec4.hpp>
 #include <optional>
 
+#include "engine/core/log.h"
 #include "engine/graphics/light.h"
 #include "engine/scene/scene.h"
 #include "render/scene/camera_view.h"
@@ -22,26 +23,31 @@ Lighting LightingOf(const engine::Scene& scene) {
   return lighting;
 }
 
-Renderer::Renderer(const FontAtlas* font, engine::Log& log) : font_(font), textures_(font, log) {}
+Renderer::Renderer(const FontAtlas* font, const RenderScale& scale, engine::Log& log)
+    : font_(font), scale_(scale), log_(log), textures_(font, log) {}
 
-std::unique_ptr<Renderer> Renderer::Create(const FontAtlas* font, engine::Log& log,
-                                           std::string& error) {
-  std::unique_ptr<Renderer> renderer(new Renderer(font, log));
-  if (!renderer->meshPass_.Create(error) || !renderer->maskPass_.Create(error)) return nullptr;
+std::unique_ptr<Renderer> Renderer::Create(const FontAtlas* font, const RenderScale& scale,
+                                           engine::Log& log, std::string& error) {
+  std::unique_ptr<Renderer> renderer(new Renderer(font, scale, log));
+  if (!renderer->meshPass_.Create(error) || !renderer->maskPass_.Create(error) ||
+      !renderer->upscalePass_.Create(error)) {
+    return nullptr;
+  }
   return renderer;
 }
 
 RenderStats Renderer::Render(const engine::Scene& scene, glm::vec2 viewport,
                              const DrawList2D& overlay) {
   RenderStats stats;
-  glViewport(0, 0, static_cast<GLsizei>(viewport.x), static_cast<GLsizei>(viewport.y));
+  const glm::ivec2 screen(viewport);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   if (const std::optional<glm::u8vec4>& backdrop = overlay.backdrop()) {
+    glViewport(0, 0, screen.x, screen.y);
     const glm::vec4 color = glm::vec4(*backdrop) / 255.0f;
     glClearColor(color.r, color.g, color.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   } else {
-    DrawScene(scene, viewport, stats);
+    DrawScene(scene, screen, stats);
   }
   meshes_.DropGone();
 
@@ -53,11 +59,32 @@ RenderStats Renderer::Render(const engine::Scene& scene, glm::vec2 viewport,
   return stats;
 }
 
-void Renderer::DrawScene(const engine::Scene& scene, glm::vec2 viewport, RenderStats& stats) {
-  const CameraView view = ViewThroughCamera(scene, viewport);
+void Renderer::DrawScene(const engine::Scene& scene, glm::ivec2 screen, RenderStats& stats) {
+  const CameraView view = ViewThroughCamera(scene, glm::vec2(screen));
+  const glm::ivec2 size = SceneTargetSize(screen, scale_);
+  const OffscreenTarget* target = size == screen ? nullptr : SceneTarget(size);
+  if (!target) {
+    DrawSceneAt(scene, view, screen, stats);
+    return;
+  }
+  GLint screenFramebuffer = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &screenFramebuffer);
+  target->Bind();
+  DrawSceneAt(scene, view, size, stats);
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(screenFramebuffer));
+  glViewport(0, 0, screen.x, screen.y);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  upscalePass_.Draw(target->colorTexture());
+  ++stats.drawCalls;
+}
+
+void Renderer::DrawSceneAt(const engine::Scene& scene, const CameraView& view, glm::ivec2 size,
+                           RenderStats& stats) {
   frame_.Build(scene, view, font_);
   stats.culled = frame_.culled();
 
+  glViewport(0, 0, size.x, size.y);
   glClearColor(view.background.r, view.background.g, view.background.b, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
@@ -80,6 +107,22 @@ void Renderer::DrawScene(const engine::Scene& scene, glm::vec2 viewport, RenderS
   maskPass_.Draw(frame_.particles(), textures_.mask(Mask2D::kCircle), view.viewProjection, stats);
   maskPass_.Draw(frame_.text(), textures_.mask(Mask2D::kFont), view.viewProjection, stats);
   glDepthMask(GL_TRUE);
+}
+
+const OffscreenTarget* Renderer::SceneTarget(glm::ivec2 size) {
+  if (sceneTarget_ && sceneTarget_->size() == size) return sceneTarget_.get();
+  sceneTarget_.reset();
+  if (sceneTargetRefused_) return nullptr;
+  std::string error;
+  auto target = std::make_unique<OffscreenTarget>(size.x, size.y, error);
+  if (!target->valid()) {
+    log_.Error("cannot draw the scene at its render scale: " + error +
+               "; drawing it at the screen's resolution");
+    sceneTargetRefused_ = true;
+    return nullptr;
+  }
+  sceneTarget_ = std::move(target);
+  return sceneTarget_.get();
 }
 
 }  // namespace render

@@ -189,5 +189,49 @@ TEST(DesktopRunner, TheSplashScreenCoversTheYardWithItsTitleOnIt) {
   EXPECT_GT(between, box * 7 / 10) << "letters, not blocks";
 }
 
+TEST(DesktopRunner, TheSceneDrawsAtItsRenderScaleUnderAUiAtFullResolution) {
+  if (!CanDraw()) GTEST_SKIP() << "neither a display nor xvfb-run (package xvfb) is here";
+  ScratchFolder folder;
+  const std::filesystem::path script = folder.Write("yard.txt", "wait 4.2\n");
+  const auto shoot = [&](const std::string& scale) {
+    const std::filesystem::path shot = folder.path() / ("yard-" + scale + ".png");
+    const testing::Process run = RunProcess(
+        folder, WithDisplay(Quote(BINWRIGHT_EXECUTABLE) + " --memory --size 540x960 --script " +
+                            Quote(script) + " --render-scale " + Quote(scale) + " --screenshot " +
+                            Quote(shot)));
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    return std::pair{Picture(shot), run.err};
+  };
+  const auto [sharp, sharpLog] = shoot("1");
+  const auto [soft, softLog] = shoot("0.5");
+  const auto [fallback, fallbackLog] = shoot("2");
+  ASSERT_TRUE(sharp.loaded() && soft.loaded() && fallback.loaded());
+  ASSERT_EQ(soft.width(), 540);
+  ASSERT_EQ(soft.height(), 960);
+  EXPECT_THAT(fallbackLog, ::testing::HasSubstr("render scale '2'"));
+  EXPECT_THAT(sharpLog + softLog, ::testing::Not(::testing::HasSubstr("render scale")));
+
+  const auto differing = [](const Picture& a, const Picture& b, int x0, int y0, int x1, int y1) {
+    int count = 0;
+    for (int y = y0; y < y1; ++y) {
+      for (int x = x0; x < x1; ++x) count += Near(a.at(x, y), b.at(x, y), 8) ? 0 : 1;
+    }
+    return count;
+  };
+  // The player and the machines: softer edges at half the resolution, the same colours.
+  EXPECT_GT(differing(sharp, soft, 0, 150, 540, 900), 500);
+  EXPECT_TRUE(Near(soft.at(270, 620), kFloor, 40));
+  const int body = soft.Count(220, 380, 320, 500, [](Rgb p) { return Near(p, kPlayer, 60); });
+  EXPECT_GT(body, 1500);
+  // The money label's white digits stay as crisp as at full scale.
+  const auto digits = [](const Picture& picture) {
+    return picture.Count(362, 25, 520, 87, [](Rgb p) { return Brightness(p) > 700; });
+  };
+  EXPECT_GT(digits(sharp), 100);
+  EXPECT_NEAR(digits(soft), digits(sharp), digits(sharp) / 20);
+  // 540 x 960 is within the default's pixels: a value it cannot use draws as sharply as 1.
+  EXPECT_EQ(differing(sharp, fallback, 0, 0, 540, 960), 0);
+}
+
 }  // namespace
 }  // namespace app

@@ -40,7 +40,8 @@ RenderStats Renderer::Render(const engine::Scene& scene, glm::vec2 viewport,
                              const DrawList2D& overlay) {
   RenderStats stats;
   const glm::ivec2 screen(viewport);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  // Colour blends; alpha stays the clear's, so a screenshot is as opaque as the window.
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
   if (const std::optional<glm::u8vec4>& backdrop = overlay.backdrop()) {
     glViewport(0, 0, screen.x, screen.y);
     const glm::vec4 color = glm::vec4(*backdrop) / 255.0f;

@@ -24,7 +24,7 @@ struct RenderScale {
 /// The most pixels the default scale draws the scene at: a 1080 x 1920 screen's. Up to there the
 /// scene is drawn whole, which is both sharper and cheaper: scaling up a smaller picture costs a
 /// software renderer more than the pixels it saves (the yard at 1080 x 1920 on two threads takes
-/// about 7 ms whole and 14 ms at 0.75). Larger screens, where a phone's fill rate runs short, are
+/// about 5 ms whole and 8 ms at 0.75). Larger screens, where a phone's fill rate runs short, are
 /// drawn at the scale that keeps to this many pixels.
 inline constexpr float kDefaultScenePixels = 1080.0f * 1920.0f;
 

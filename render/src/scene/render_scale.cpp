@@ -11,14 +11,15 @@
 namespace render {
 
 glm::ivec2 SceneTargetSize(glm::ivec2 screen, const RenderScale& scale) {
-  const glm::ivec2 size = glm::max(screen, glm::ivec2(1));
-  const double pixels = static_cast<double>(size.x) * size.y;
+  const int width = std::max(screen.x, 1);
+  const int height = std::max(screen.y, 1);
+  const double pixels = static_cast<double>(width) * height;
   const double factor =
       scale.fixed ? *scale.fixed : std::min(1.0, std::sqrt(kDefaultScenePixels / pixels));
   const auto side = [factor](int screenSide) {
     return std::max(1, static_cast<int>(std::lround(screenSide * factor)));
   };
-  return {side(size.x), side(size.y)};
+  return {side(width), side(height)};
 }
 
 std::optional<float> ParseRenderScale(std::string_view text) {

@@ -20,6 +20,9 @@ constexpr std::string_view kUsage =
     "  --screenshot FILE draw offscreen, write the last frame as a PNG file and end\n"
     "  --frames N        frames to draw before the screenshot (default 1), or before the\n"
     "                    window closes by itself (default: it stays open)\n"
+    "  --render-scale S  draw the 3D scene at S (above 0, at most 1) of the screen's resolution\n"
+    "                    and scale it up; the UI stays sharp (default: 1 up to 1080x1920's\n"
+    "                    pixels, and on larger screens as much as keeps within them)\n"
     "  --headless        run without a window; console commands come from standard input\n"
     "  --seconds S       simulated seconds to run after the script (default 0)\n"
     "  --realtime        hold real time instead of running as fast as possible\n"
@@ -139,10 +142,12 @@ ParsedOptions ParseRunOptions(const std::vector<std::string_view>& arguments) {
       continue;
     }
     if (option == "--seconds" || option == "--seed" || option == "--save" || option == "--script" ||
-        option == "--scene" || option == "--screenshot") {
+        option == "--scene" || option == "--screenshot" || option == "--render-scale") {
       const std::optional<std::string_view> text = value();
       if (!text) return Refuse(std::string(option) + " needs a value");
-      if (option == "--seconds") {
+      if (option == "--render-scale") {
+        options.renderScale = std::string(*text);
+      } else if (option == "--seconds") {
         const std::optional<float> seconds = ParseSeconds(*text);
         if (!seconds) {
           return Refuse(

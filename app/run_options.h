@@ -33,6 +33,9 @@ struct RunOptions {
   int height = 960;
   /// `--screenshot FILE`: render `frames` frames offscreen, write the last as a PNG, and end.
   std::optional<std::filesystem::path> screenshot;
+  /// `--render-scale S`: the 3D scene's resolution against the screen's, as given; the front end
+  /// reads it, and logs a value it cannot use and draws at the default scale instead.
+  std::optional<std::string> renderScale;
   /// `--frames N`: frames to draw before the screenshot, or before a window closes by itself;
   /// 0 for a window that stays open.
   std::uint64_t frames = 0;

@@ -1,9 +1,12 @@
 // What a frame of the yard costs with drawing: the world's update and the renderer's work until
 // the GPU has finished, offscreen at phone sizes, under whatever OpenGL ES driver is present
-// (Mesa's software renderer in CI). Needs a display; ./run bench provides a virtual one.
+// (Mesa's software renderer in CI). Needs a display; ./run bench provides a virtual one. The
+// render_ms counter is the drawing alone; the frame budget is 16 ms. CI's driver is measured
+// with LP_NUM_THREADS=2 pinned to two cores (taskset -c 0,1).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <ctime>
 #include <memory>
 #include <string>
 
@@ -18,12 +21,13 @@
 
 namespace {
 
-/// Frames run before measuring, so that the splash screen has gone.
+/// Frames run before measuring the yard, so that the splash screen has gone.
 constexpr int kWarmUpFrames = 260;
 
-/// The shipped yard, drawn offscreen at `width` x `height`.
+/// The shipped yard, drawn offscreen at `width` x `height` after `warmUpFrames`.
 struct DrawnYard {
-  DrawnYard(int width, int height) {
+  DrawnYard(int width, int height, const render::RenderScale& scale = {},
+            int warmUpFrames = kWarmUpFrames) {
     const engine::Log::Sink quiet = [](engine::Log::Level, std::string_view) {};
     engine::Log log;
     log.SetSink(quiet);
@@ -37,9 +41,12 @@ struct DrawnYard {
     session = app::Session::Start(options, "bench", std::make_unique<engine::HeadlessApplication>(),
                                   quiet, app::LoadGame);
     if (!session) return;
-    frontEnd = app::FrontEnd::Create(*window, session->world(), glm::ivec2(width, height),
-                                     /*silent=*/true, error);
-    for (int i = 0; frontEnd && i < kWarmUpFrames; ++i) session->world().Frame(1.0f / 60.0f);
+    app::FrontEndOptions frontEndOptions;
+    frontEndOptions.offscreen = glm::ivec2(width, height);
+    frontEndOptions.silent = true;
+    frontEndOptions.renderScale = scale;
+    frontEnd = app::FrontEnd::Create(*window, session->world(), frontEndOptions, error);
+    for (int i = 0; frontEnd && i < warmUpFrames; ++i) session->world().Frame(1.0f / 60.0f);
   }
   explicit operator bool() const { return frontEnd != nullptr; }
 
@@ -64,22 +71,35 @@ struct DrawnYard {
   std::unique_ptr<app::FrontEnd> frontEnd;
 };
 
-/// Runs frames and reports the median-friendly means of each part per frame.
-void MeasureFrames(benchmark::State& state, DrawnYard& yard) {
+/// Seconds of CPU time the process has used, on all its threads: the software renderer's too.
+double ProcessSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
+
+/// Runs frames of `seconds` each and reports the means of each part per frame. cpu_ms is the
+/// whole frame's CPU time over every thread, which other work on a busy machine inflates far less
+/// than the wall-clock times.
+void MeasureFrames(benchmark::State& state, DrawnYard& yard, float seconds = 1.0f / 60.0f) {
   double update = 0.0;
   double render = 0.0;
+  const double cpuStart = ProcessSeconds();
   for (auto _ : state) {
-    yard.frontEnd->Frame(1.0f / 60.0f);
+    yard.frontEnd->Frame(seconds);
     update += yard.frontEnd->updateSeconds();
     render += yard.frontEnd->renderSeconds();
   }
+  const double cpu = ProcessSeconds() - cpuStart;
   const double frames = static_cast<double>(state.iterations());
   state.counters["update_ms"] = 1e3 * update / frames;
   state.counters["render_ms"] = 1e3 * render / frames;
+  state.counters["cpu_ms"] = 1e3 * cpu / frames;
   state.counters["draw_calls"] = yard.frontEnd->lastStats().drawCalls;
   state.counters["instances"] = static_cast<double>(yard.frontEnd->lastStats().meshInstances);
 }
 
+/// The yard at the default render scale.
 void BM_YardFrame(benchmark::State& state) {
   DrawnYard yard(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   if (!yard) {
@@ -89,6 +109,36 @@ void BM_YardFrame(benchmark::State& state) {
   MeasureFrames(state, yard);
 }
 BENCHMARK(BM_YardFrame)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
+
+/// The same at a fixed render scale, in percent, to compare: 100 is the screen's resolution.
+void BM_YardFrameAtScale(benchmark::State& state) {
+  DrawnYard yard(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                 render::RenderScale{static_cast<float>(state.range(2)) / 100.0f});
+  if (!yard) {
+    state.SkipWithError("no OpenGL ES 3 context here");
+    return;
+  }
+  MeasureFrames(state, yard);
+}
+BENCHMARK(BM_YardFrameAtScale)
+    ->ArgNames({"width", "height", "percent"})
+    ->Args({540, 960, 100})
+    ->Args({1080, 1920, 100})
+    ->Args({1080, 1920, 75})
+    ->Args({1080, 1920, 50})
+    ->Unit(benchmark::kMillisecond);
+
+/// The splash screen over the yard as it loads; frames of no time keep it up however many run.
+void BM_SplashFrame(benchmark::State& state) {
+  DrawnYard yard(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), {},
+                 /*warmUpFrames=*/1);
+  if (!yard) {
+    state.SkipWithError("no OpenGL ES 3 context here");
+    return;
+  }
+  MeasureFrames(state, yard, 0.0f);
+}
+BENCHMARK(BM_SplashFrame)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
 
 void BM_YardFrameWithBoxes(benchmark::State& state) {
   DrawnYard yard(540, 960);

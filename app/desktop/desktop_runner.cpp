@@ -115,10 +115,13 @@ int RunDesktop(const RunOptions& options, const engine::Log::Sink& logSink) {
       Session::Start(options, options.screenshot ? "screenshot" : "window",
                      std::make_unique<engine::HeadlessApplication>(), logSink, LoadGame);
   if (!session) return kUsageExitCode;
-  std::optional<glm::ivec2> offscreen;
-  if (options.screenshot) offscreen = glm::ivec2(options.width, options.height);
-  const std::unique_ptr<FrontEnd> frontEnd = FrontEnd::Create(
-      *window, session->world(), offscreen, /*silent=*/options.screenshot.has_value(), error);
+  FrontEndOptions frontEndOptions;
+  if (options.screenshot) frontEndOptions.offscreen = glm::ivec2(options.width, options.height);
+  frontEndOptions.silent = options.screenshot.has_value();
+  frontEndOptions.renderScale =
+      render::ReadRenderScale(options.renderScale, session->world().log());
+  const std::unique_ptr<FrontEnd> frontEnd =
+      FrontEnd::Create(*window, session->world(), frontEndOptions, error);
   if (!frontEnd) {
     session->world().log().Error("cannot draw: " + error);
     return 1;

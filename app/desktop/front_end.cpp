@@ -34,20 +34,19 @@ FrontEnd::FrontEnd(platform::DesktopWindow& window, engine::World& world)
     : window_(window), world_(world) {}
 
 std::unique_ptr<FrontEnd> FrontEnd::Create(platform::DesktopWindow& window, engine::World& world,
-                                           std::optional<glm::ivec2> offscreen, bool silent,
-                                           std::string& error) {
+                                           const FrontEndOptions& options, std::string& error) {
   std::unique_ptr<FrontEnd> self(new FrontEnd(window, world));
   engine::Log& log = world.log();
   std::string fontError;
   self->font_ = render::FontAtlas::Load(FontPath(), fontError);
   if (!self->font_) log.Error("labels: " + fontError + "; drawing no text");
-  self->renderer_ = render::Renderer::Create(self->font_.get(), log, error);
+  self->renderer_ = render::Renderer::Create(self->font_.get(), options.renderScale, log, error);
   if (!self->renderer_) return nullptr;
-  if (offscreen) {
-    self->offscreen_ = std::make_unique<render::OffscreenTarget>(offscreen->x, offscreen->y, error);
+  if (const std::optional<glm::ivec2>& size = options.offscreen) {
+    self->offscreen_ = std::make_unique<render::OffscreenTarget>(size->x, size->y, error);
     if (!self->offscreen_->valid()) return nullptr;
   }
-  if (!silent) {
+  if (!options.silent) {
     self->audio_ = std::make_unique<platform::AudioOutput>(log);
     self->audio_->Prepare(world);
   }

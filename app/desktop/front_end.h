@@ -11,6 +11,7 @@
 #include "render/gl/offscreen_target.h"
 #include "render/gl/render_stats.h"
 #include "render/gl/renderer.h"
+#include "render/scene/render_scale.h"
 #include "render/text/font_atlas.h"
 #include "render/ui/touch_controls.h"
 #include "render/ui/ui_builder.h"
@@ -21,6 +22,16 @@ class World;
 
 namespace app {
 
+/// How a front end shows the game.
+struct FrontEndOptions {
+  /// Draw into a picture of this many pixels instead of the window.
+  std::optional<glm::ivec2> offscreen;
+  /// Play no sound.
+  bool silent = false;
+  /// How finely the 3D scene is drawn; the UI is always at the screen's resolution.
+  render::RenderScale renderScale;
+};
+
 /// What the player sees, hears and touches around one world: it feeds the window's input to
 /// the world, runs a frame, draws it and plays its sounds.
 class FrontEnd {
@@ -28,11 +39,10 @@ class FrontEnd {
   /// What a touch does, as the console's `touch` command says it.
   enum class TouchPhase { kDown, kMove, kUp };
 
-  /// Draws into `window`, or into a picture `offscreen` pixels large; plays sound unless
-  /// `silent`. Null with `error` set when the renderer cannot start.
+  /// Draws into `window`, or offscreen as `options` say. Null with `error` set when the
+  /// renderer cannot start.
   static std::unique_ptr<FrontEnd> Create(platform::DesktopWindow& window, engine::World& world,
-                                          std::optional<glm::ivec2> offscreen, bool silent,
-                                          std::string& error);
+                                          const FrontEndOptions& options, std::string& error);
 
   /// Handles the window's events, steers, runs the world `seconds` on, draws the frame and
   /// plays its sounds; false once the player or the game asks to quit.

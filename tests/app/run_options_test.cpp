@@ -62,6 +62,15 @@ TEST(RunOptions, AScreenshotHasASizeAndDrawsOneFrameUnlessTold) {
   EXPECT_EQ(later.options.frames, 90u);
 }
 
+TEST(RunOptions, TheRenderScaleIsKeptAsGivenForTheFrontEndToRead) {
+  EXPECT_EQ(ParseRunOptions({}).options.renderScale, std::nullopt) << "the default scale";
+  EXPECT_EQ(ParseRunOptions({"--render-scale", "0.5"}).options.renderScale, "0.5");
+  // A value the front end cannot use is its to log, not a reason to refuse the run.
+  const ParsedOptions odd = ParseRunOptions({"--render-scale=2", "--screenshot", "a.png"});
+  ASSERT_EQ(odd.action, Action::kRun) << odd.error;
+  EXPECT_EQ(odd.options.renderScale, "2");
+}
+
 TEST(RunOptions, RefusesBadCommandLinesWithAReason) {
   const std::vector<std::pair<std::vector<std::string_view>, std::string>> cases = {
       {{"--seconds"}, "--seconds needs a value"},
@@ -93,6 +102,7 @@ TEST(RunOptions, RefusesBadCommandLinesWithAReason) {
       {{"--frames", "0"}, "--frames takes a whole number from 1 to"},
       {{"--frames", "ten"}, "not 'ten'"},
       {{"--frames"}, "--frames needs a value"},
+      {{"--render-scale"}, "--render-scale needs a value"},
       {{"--screenshot", ""}, "--screenshot needs a file name"},
       {{"--headless", "--screenshot", "a.png"}, "cannot be used with --headless"},
   };

@@ -6,13 +6,34 @@
 #include "render/gl/render_stats.h"
 #include "render/gl/texture_set.h"
 #include "render/scene/camera_view.h"
+#include "render/scene/primitive_mesh.h"
 #include "render/scene/scene_frame.h"
 
 namespace render {
 
 namespace {
 
-constexpr std::string_view kVertexShader = R"(#version 300 es
+// The shaders come in variants: TEXTURED for materials that name a texture (the rest skip the
+// sample, trilinear, the dearest part of a software renderer's fragment), and SMOOTH for curved
+// shapes, lit for each pixel. Shapes of flat faces are lit once per vertex instead: the same look,
+// and the fragment shader of a plain one only passes its colour on.
+constexpr std::string_view kVersion = "#version 300 es\n";
+constexpr std::string_view kTexturedDefine = "#define TEXTURED\n";
+constexpr std::string_view kSmoothDefine = "#define SMOOTH\n";
+constexpr std::string_view kFragmentPrecision = "precision mediump float;\n";
+
+/// Sunlight and ambient light on a surface facing `normal` (unit length), in whichever stage
+/// lights.
+constexpr std::string_view kLighting = R"(
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+vec3 Light(vec3 normal) {
+  return uAmbient + uLightColor * max(dot(normal, -uLightDirection), 0.0);
+}
+)";
+
+constexpr std::string_view kVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -20,34 +41,62 @@ layout(location = 3) in mat4 iModel;
 layout(location = 7) in vec4 iColor;
 layout(location = 8) in vec2 iTextureOffset;
 uniform mat4 uViewProjection;
-out vec3 vNormal;
-out vec2 vUv;
 out vec4 vColor;
+#ifdef SMOOTH
+out vec3 vNormal;
+#endif
+#ifdef TEXTURED
+out vec2 vUv;
+#endif
 void main() {
   // Scaled boxes (the floor) need the inverse transpose to keep their normals square.
-  vNormal = transpose(inverse(mat3(iModel))) * aNormal;
-  vUv = aUv + iTextureOffset;
+  vec3 normal = transpose(inverse(mat3(iModel))) * aNormal;
+#ifdef SMOOTH
+  vNormal = normal;
   vColor = iColor;
+#else
+  vColor = vec4(iColor.rgb * Light(normalize(normal)), iColor.a);
+#endif
+#ifdef TEXTURED
+  vUv = aUv + iTextureOffset;
+#endif
   gl_Position = uViewProjection * iModel * vec4(aPosition, 1.0);
 }
 )";
 
-constexpr std::string_view kFragmentShader = R"(#version 300 es
-precision mediump float;
-uniform sampler2D uTexture;
-uniform vec3 uLightDirection;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-in vec3 vNormal;
-in vec2 vUv;
+constexpr std::string_view kFragmentShader = R"(
 in vec4 vColor;
 out vec4 fragColor;
+#ifdef SMOOTH
+in vec3 vNormal;
+#endif
+#ifdef TEXTURED
+uniform sampler2D uTexture;
+in vec2 vUv;
+#endif
 void main() {
-  vec4 base = texture(uTexture, vUv) * vColor;
-  float diffuse = max(dot(normalize(vNormal), -uLightDirection), 0.0);
-  fragColor = vec4(base.rgb * (uAmbient + uLightColor * diffuse), base.a);
+  fragColor = vColor;
+#ifdef TEXTURED
+  fragColor *= texture(uTexture, vUv);
+#endif
+#ifdef SMOOTH
+  fragColor.rgb *= Light(normalize(vNormal));
+#endif
 }
 )";
+
+/// One variant of a shader stage: the version line first, as GLSL ES requires, then the
+/// variant's switches, and the lighting in the stage that lights.
+std::string Source(GLenum stage, bool textured, bool smooth) {
+  std::string source(kVersion);
+  if (textured) source += kTexturedDefine;
+  if (smooth) source += kSmoothDefine;
+  const bool fragment = stage == GL_FRAGMENT_SHADER;
+  if (fragment) source += kFragmentPrecision;
+  if (fragment == smooth) source += kLighting;
+  source += fragment ? kFragmentShader : kVertexShader;
+  return source;
+}
 
 void PointInstances(std::size_t firstInstance) {
   constexpr auto kStride = static_cast<GLsizei>(sizeof(MeshInstance));
@@ -71,15 +120,35 @@ void PointInstances(std::size_t firstInstance) {
 
 }  // namespace
 
+bool MeshPass::Build(Variant& variant, bool textured, bool smooth, std::string& error) {
+  variant.program = ShaderProgram::Build(Source(GL_VERTEX_SHADER, textured, smooth),
+                                         Source(GL_FRAGMENT_SHADER, textured, smooth), error);
+  if (!variant.program) return false;
+  variant.viewProjection = variant.program.Uniform("uViewProjection");
+  variant.lightDirection = variant.program.Uniform("uLightDirection");
+  variant.lightColor = variant.program.Uniform("uLightColor");
+  variant.ambient = variant.program.Uniform("uAmbient");
+  if (textured) {
+    glUseProgram(variant.program.id());
+    glUniform1i(variant.program.Uniform("uTexture"), 0);
+  }
+  return true;
+}
+
+void MeshPass::Use(const Variant& variant, const CameraView& view, const Lighting& lighting) {
+  glUseProgram(variant.program.id());
+  glUniformMatrix4fv(variant.viewProjection, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
+  glUniform3fv(variant.lightDirection, 1, glm::value_ptr(lighting.direction));
+  glUniform3fv(variant.lightColor, 1, glm::value_ptr(lighting.color));
+  glUniform3fv(variant.ambient, 1, glm::value_ptr(lighting.ambient));
+}
+
 bool MeshPass::Create(std::string& error) {
-  program_ = ShaderProgram::Build(kVertexShader, kFragmentShader, error);
-  if (!program_) return false;
-  viewProjectionUniform_ = program_.Uniform("uViewProjection");
-  lightDirectionUniform_ = program_.Uniform("uLightDirection");
-  lightColorUniform_ = program_.Uniform("uLightColor");
-  ambientUniform_ = program_.Uniform("uAmbient");
-  glUseProgram(program_.id());
-  glUniform1i(program_.Uniform("uTexture"), 0);
+  for (const bool textured : {false, true}) {
+    for (const bool smooth : {false, true}) {
+      if (!Build(variants_[Index(textured, smooth)], textured, smooth, error)) return false;
+    }
+  }
   glGenBuffers(1, &instanceBuffer_);
   return true;
 }
@@ -108,13 +177,8 @@ void MeshPass::Draw(const SceneFrame& frame, const CameraView& view, const Light
     offset += batch->instances.size();
   }
 
-  glUseProgram(program_.id());
-  glUniformMatrix4fv(viewProjectionUniform_, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
-  glUniform3fv(lightDirectionUniform_, 1, glm::value_ptr(lighting.direction));
-  glUniform3fv(lightColorUniform_, 1, glm::value_ptr(lighting.color));
-  glUniform3fv(ambientUniform_, 1, glm::value_ptr(lighting.ambient));
   glActiveTexture(GL_TEXTURE0);
-
+  const Variant* current = nullptr;
   offset = 0;
   for (const MeshBatch* batch : frame.batches()) {
     const std::size_t first = offset;
@@ -125,10 +189,15 @@ void MeshPass::Draw(const SceneFrame& frame, const CameraView& view, const Light
       glEnable(GL_BLEND);
       glDepthMask(GL_FALSE);
     }
+    const bool textured = !batch->texture.empty();
+    const bool smooth = batch->mesh.dynamic || !HasFlatFaces(batch->mesh.primitive);
+    const Variant& variant = variants_[Index(textured, smooth)];
+    if (&variant != current) Use(variant, view, lighting);
+    current = &variant;
+    if (textured) glBindTexture(GL_TEXTURE_2D, textures.material(batch->texture));
     glBindVertexArray(mesh->vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     PointInstances(first);
-    glBindTexture(GL_TEXTURE_2D, textures.material(batch->texture));
     glDrawElementsInstanced(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(batch->instances.size()));
     ++stats.drawCalls;

@@ -1,7 +1,10 @@
 #include "render/gl/renderer.h"
 
 #include <cmath>
+#include <glm/vec4.hpp>
+#include <optional>
 
+#include "engine/core/log.h"
 #include "engine/graphics/light.h"
 #include "engine/scene/scene.h"
 #include "render/scene/camera_view.h"
@@ -20,23 +23,69 @@ Lighting LightingOf(const engine::Scene& scene) {
   return lighting;
 }
 
-Renderer::Renderer(const FontAtlas* font, engine::Log& log) : font_(font), textures_(font, log) {}
+Renderer::Renderer(const FontAtlas* font, const RenderScale& scale, engine::Log& log)
+    : font_(font), scale_(scale), log_(log), textures_(font, log) {}
 
-std::unique_ptr<Renderer> Renderer::Create(const FontAtlas* font, engine::Log& log,
-                                           std::string& error) {
-  std::unique_ptr<Renderer> renderer(new Renderer(font, log));
-  if (!renderer->meshPass_.Create(error) || !renderer->maskPass_.Create(error)) return nullptr;
+std::unique_ptr<Renderer> Renderer::Create(const FontAtlas* font, const RenderScale& scale,
+                                           engine::Log& log, std::string& error) {
+  std::unique_ptr<Renderer> renderer(new Renderer(font, scale, log));
+  if (!renderer->meshPass_.Create(error) || !renderer->maskPass_.Create(error) ||
+      !renderer->upscalePass_.Create(error)) {
+    return nullptr;
+  }
   return renderer;
 }
 
 RenderStats Renderer::Render(const engine::Scene& scene, glm::vec2 viewport,
                              const DrawList2D& overlay) {
   RenderStats stats;
-  const CameraView view = ViewThroughCamera(scene, viewport);
+  const glm::ivec2 screen(viewport);
+  // Colour blends; alpha stays the clear's, so a screenshot is as opaque as the window.
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+  if (const std::optional<glm::u8vec4>& backdrop = overlay.backdrop()) {
+    glViewport(0, 0, screen.x, screen.y);
+    const glm::vec4 color = glm::vec4(*backdrop) / 255.0f;
+    glClearColor(color.r, color.g, color.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  } else {
+    DrawScene(scene, screen, stats);
+  }
+  meshes_.DropGone();
+
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  maskPass_.Draw(overlay, viewport, textures_, stats);
+  glDepthMask(GL_TRUE);
+  return stats;
+}
+
+void Renderer::DrawScene(const engine::Scene& scene, glm::ivec2 screen, RenderStats& stats) {
+  const CameraView view = ViewThroughCamera(scene, glm::vec2(screen));
+  const glm::ivec2 size = SceneTargetSize(screen, scale_);
+  const OffscreenTarget* target = size == screen ? nullptr : SceneTarget(size);
+  if (!target) {
+    DrawSceneAt(scene, view, screen, stats);
+    return;
+  }
+  GLint screenFramebuffer = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &screenFramebuffer);
+  target->Bind();
+  DrawSceneAt(scene, view, size, stats);
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(screenFramebuffer));
+  glViewport(0, 0, screen.x, screen.y);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  upscalePass_.Draw(target->colorTexture());
+  ++stats.drawCalls;
+}
+
+void Renderer::DrawSceneAt(const engine::Scene& scene, const CameraView& view, glm::ivec2 size,
+                           RenderStats& stats) {
   frame_.Build(scene, view, font_);
   stats.culled = frame_.culled();
 
-  glViewport(0, 0, static_cast<GLsizei>(viewport.x), static_cast<GLsizei>(viewport.y));
+  glViewport(0, 0, size.x, size.y);
   glClearColor(view.background.r, view.background.g, view.background.b, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
@@ -45,10 +94,8 @@ RenderStats Renderer::Render(const engine::Scene& scene, glm::vec2 viewport,
   glEnable(GL_CULL_FACE);
   // Outward faces turn clockwise on screen: the world is left-handed.
   glFrontFace(GL_CW);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDisable(GL_BLEND);
   meshPass_.Draw(frame_, view, LightingOf(scene), meshes_, textures_, stats);
-  meshes_.DropGone();
 
   // Flat shapes in the scene: seen from both sides, blended, hidden by what stands in front.
   glDisable(GL_CULL_FACE);
@@ -60,11 +107,23 @@ RenderStats Renderer::Render(const engine::Scene& scene, glm::vec2 viewport,
   glDisable(GL_POLYGON_OFFSET_FILL);
   maskPass_.Draw(frame_.particles(), textures_.mask(Mask2D::kCircle), view.viewProjection, stats);
   maskPass_.Draw(frame_.text(), textures_.mask(Mask2D::kFont), view.viewProjection, stats);
-
-  glDisable(GL_DEPTH_TEST);
-  maskPass_.Draw(overlay, viewport, textures_, stats);
   glDepthMask(GL_TRUE);
-  return stats;
+}
+
+const OffscreenTarget* Renderer::SceneTarget(glm::ivec2 size) {
+  if (sceneTarget_ && sceneTarget_->size() == size) return sceneTarget_.get();
+  sceneTarget_.reset();
+  if (sceneTargetRefused_) return nullptr;
+  std::string error;
+  auto target = std::make_unique<OffscreenTarget>(size.x, size.y, error);
+  if (!target->valid()) {
+    log_.Error("cannot draw the scene at its render scale: " + error +
+               "; drawing it at the screen's resolution");
+    sceneTargetRefused_ = true;
+    return nullptr;
+  }
+  sceneTarget_ = std::move(target);
+  return sceneTarget_.get();
 }
 
 }  // namespace render

@@ -188,6 +188,11 @@ MeshData BuildPrimitive(engine::Primitive primitive) {
   return mesh;
 }
 
+bool HasFlatFaces(engine::Primitive primitive) {
+  return primitive == engine::Primitive::kBox || primitive == engine::Primitive::kQuad ||
+         primitive == engine::Primitive::kDisc;
+}
+
 MeshData BuildDynamicMesh(const engine::Mesh& mesh) {
   const std::size_t count = mesh.vertices.size();
   const bool hasUvs = mesh.uvs.size() == count;

@@ -12,6 +12,7 @@
 #include "engine/scene/scene.h"
 #include "engine/ui/text_label.h"
 #include "render/scene/camera_view.h"
+#include "render/scene/draw_order.h"
 #include "render/text/text_layout.h"
 #include "render/ui/draw_list_2d.h"
 
@@ -45,11 +46,6 @@ void AddQuad(std::vector<MaskVertex3D>& out, glm::vec3 center, glm::vec3 halfRig
 }
 
 glm::vec4 ToVec4(const engine::Color& color) { return {color.r, color.g, color.b, color.a}; }
-
-float LargestAxis(const glm::mat4& model) {
-  return std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
-                   glm::length(glm::vec3(model[2]))});
-}
 
 }  // namespace
 
@@ -85,12 +81,12 @@ void SceneFrame::Build(const engine::Scene& scene, const CameraView& view, const
   AddParticleQuads();
   DropUnusedBatches();
   drawn_.clear();
-  for (const MeshBatch& batch : batchStore_) {
-    if (!batch.instances.empty() && !batch.transparent) drawn_.push_back(&batch);
+  for (MeshBatch& batch : batchStore_) {
+    if (batch.instances.empty()) continue;
+    SortInstances(batch.instances, view, /*nearestFirst=*/!batch.transparent);
+    drawn_.push_back(&batch);
   }
-  for (const MeshBatch& batch : batchStore_) {
-    if (!batch.instances.empty() && batch.transparent) drawn_.push_back(&batch);
-  }
+  SortBatches(drawn_, view);
 }
 
 void SceneFrame::Visit(const engine::GameObject& object, const glm::mat4& parentMatrix) {
@@ -191,9 +187,8 @@ void SceneFrame::AddParticleQuads() {
 }
 
 bool SceneFrame::InView(const glm::mat4& model) const {
-  // A sphere around the unit cube the shapes fit in.
   const glm::vec4 center = model[3];
-  const float radius = 0.87f * LargestAxis(model);
+  const float radius = BoundingRadius(model);
   for (const glm::vec4& plane : planes_) {
     if (glm::dot(glm::vec3(plane), glm::vec3(center)) + plane.w < -radius) return false;
   }

@@ -13,16 +13,23 @@ glm::u8vec4 ToBytes(const engine::Color& color) {
   return {byte(color.r), byte(color.g), byte(color.b), byte(color.a)};
 }
 
-void DrawList2D::Clear() {
+void DrawList2D::Clear(glm::vec2 screen) {
   vertices_.clear();
   indices_.clear();
   commands_.clear();
+  screen_ = screen;
+  backdrop_.reset();
 }
 
 void DrawList2D::AddRect(glm::vec2 min, glm::vec2 max, const engine::Color& color, Mask2D mask,
                          glm::vec2 uvMin, glm::vec2 uvMax) {
   if (!(max.x > min.x) || !(max.y > min.y)) return;
   const glm::u8vec4 bytes = ToBytes(color);
+  if (mask == Mask2D::kWhite && bytes.a == 255 && CoversScreen(min, max)) {
+    Clear(screen_);
+    backdrop_ = bytes;
+    return;
+  }
   const Vertex2D corners[] = {
       {min, uvMin, bytes},
       {{max.x, min.y}, {uvMax.x, uvMin.y}, bytes},
@@ -40,6 +47,11 @@ void DrawList2D::AddConvex(std::span<const Vertex2D> corners, Mask2D mask) {
     indices_.insert(indices_.end(), {first, first + i, first + i + 1});
   }
   Extend(mask, static_cast<std::uint32_t>(3 * (corners.size() - 2)));
+}
+
+bool DrawList2D::CoversScreen(glm::vec2 min, glm::vec2 max) const {
+  return screen_.x > 0.0f && screen_.y > 0.0f && min.x <= 0.0f && min.y <= 0.0f &&
+         max.x >= screen_.x && max.y >= screen_.y;
 }
 
 void DrawList2D::Extend(Mask2D mask, std::uint32_t indexCount) {

@@ -14,7 +14,7 @@ namespace render {
 
 void UiBuilder::Build(const engine::Scene& scene, const ScreenMetrics& screen,
                       const FontAtlas* font) {
-  drawList_.Clear();
+  drawList_.Clear(screen.size);
   hitTargets_.clear();
   canvases_.clear();
   font_ = font;

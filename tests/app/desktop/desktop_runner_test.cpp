@@ -184,5 +184,75 @@ TEST(DesktopRunner, AScreenshotShowsTheYardTheMoneyAndTheJoystickWhereTheDragEnd
   EXPECT_TRUE(Near(picture.at(300, 860), kFloor, 40)) << "beyond the base the floor shows";
 }
 
+/// The splash screen's colour and its title's, as the yard's canvas gives them.
+constexpr Rgb kSplash{0x22, 0x34, 0x4f};
+constexpr Rgb kTitle{0xff, 0xd2, 0x4a};
+
+TEST(DesktopRunner, TheSplashScreenCoversTheYardWithItsTitleOnIt) {
+  if (!CanDraw()) GTEST_SKIP() << "neither a display nor xvfb-run (package xvfb) is here";
+  ScratchFolder folder;
+  const std::filesystem::path shot = folder.path() / "splash.png";
+  const testing::Process run =
+      RunProcess(folder, WithDisplay(Quote(BINWRIGHT_EXECUTABLE) +
+                                     " --memory --size 540x960 --screenshot " + Quote(shot)));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const Picture picture(shot);
+  ASSERT_TRUE(picture.loaded()) << stbi_failure_reason();
+  for (const auto& [x, y] : {std::pair{5, 5}, {534, 5}, {5, 954}, {534, 954}, {270, 700}}) {
+    EXPECT_TRUE(Near(picture.at(x, y), kSplash, 2)) << "no yard at " << x << ", " << y;
+  }
+  // "Binwright" across the middle: yellow letters with the splash between them.
+  const int box = 340 * 80;
+  const int letters = picture.Count(100, 410, 440, 490, [](Rgb p) { return Near(p, kTitle, 30); });
+  const int between = picture.Count(100, 410, 440, 490, [](Rgb p) { return Near(p, kSplash, 8); });
+  EXPECT_GT(letters, box / 20) << "the title";
+  EXPECT_LT(letters, box / 4) << "letters, not blocks";
+  EXPECT_GT(between, box * 7 / 10) << "letters, not blocks";
+}
+
+TEST(DesktopRunner, TheSceneDrawsAtItsRenderScaleUnderAUiAtFullResolution) {
+  if (!CanDraw()) GTEST_SKIP() << "neither a display nor xvfb-run (package xvfb) is here";
+  ScratchFolder folder;
+  const std::filesystem::path script = folder.Write("yard.txt", "wait 4.2\n");
+  const auto shoot = [&](const std::string& scale) {
+    const std::filesystem::path shot = folder.path() / ("yard-" + scale + ".png");
+    const testing::Process run = RunProcess(
+        folder, WithDisplay(Quote(BINWRIGHT_EXECUTABLE) + " --memory --size 540x960 --script " +
+                            Quote(script) + " --render-scale " + Quote(scale) + " --screenshot " +
+                            Quote(shot)));
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    return std::pair{Picture(shot), run.err};
+  };
+  const auto [sharp, sharpLog] = shoot("1");
+  const auto [soft, softLog] = shoot("0.5");
+  const auto [fallback, fallbackLog] = shoot("2");
+  ASSERT_TRUE(sharp.loaded() && soft.loaded() && fallback.loaded());
+  ASSERT_EQ(soft.width(), 540);
+  ASSERT_EQ(soft.height(), 960);
+  EXPECT_THAT(fallbackLog, ::testing::HasSubstr("render scale '2'"));
+  EXPECT_THAT(sharpLog + softLog, ::testing::Not(::testing::HasSubstr("render scale")));
+
+  const auto differing = [](const Picture& a, const Picture& b, int x0, int y0, int x1, int y1) {
+    int count = 0;
+    for (int y = y0; y < y1; ++y) {
+      for (int x = x0; x < x1; ++x) count += Near(a.at(x, y), b.at(x, y), 8) ? 0 : 1;
+    }
+    return count;
+  };
+  // The player and the machines: softer edges at half the resolution, the same colours.
+  EXPECT_GT(differing(sharp, soft, 0, 150, 540, 900), 500);
+  EXPECT_TRUE(Near(soft.at(270, 620), kFloor, 40));
+  const int body = soft.Count(220, 380, 320, 500, [](Rgb p) { return Near(p, kPlayer, 60); });
+  EXPECT_GT(body, 1500);
+  // The money label's white digits stay as crisp as at full scale.
+  const auto digits = [](const Picture& picture) {
+    return picture.Count(362, 25, 520, 87, [](Rgb p) { return Brightness(p) > 700; });
+  };
+  EXPECT_GT(digits(sharp), 100);
+  EXPECT_NEAR(digits(soft), digits(sharp), digits(sharp) / 20);
+  // 540 x 960 is within the default's pixels: a value it cannot use draws as sharply as 1.
+  EXPECT_EQ(differing(sharp, fallback, 0, 0, 540, 960), 0);
+}
+
 }  // namespace
 }  // namespace app

@@ -102,6 +102,17 @@ TEST_P(PrimitiveMeshTest, TrianglesFaceOutwardsCounterClockwiseAndAgreeWithTheir
   }
 }
 
+TEST_P(PrimitiveMeshTest, SaysItHasFlatFacesExactlyWhenEachTriangleHasOneNormal) {
+  bool flat = true;
+  for (std::size_t t = 0; t < Triangles(mesh); ++t) {
+    const glm::vec3 first = mesh.vertices[mesh.indices[3 * t]].normal;
+    for (int corner = 1; corner < 3; ++corner) {
+      flat = flat && mesh.vertices[mesh.indices[3 * t + corner]].normal == first;
+    }
+  }
+  EXPECT_EQ(HasFlatFaces(GetParam().primitive), flat);
+}
+
 TEST_P(ClosedPrimitiveTest, IsWatertightAndHoldsItsVolume) {
   // Seams give a position several vertices, so edges are compared by position.
   using Point = std::tuple<long, long, long>;

@@ -41,6 +41,15 @@ class SceneFrameTest : public ::testing::Test {
     return object;
   }
 
+  /// The frame's batch of `primitive`, which must be there.
+  const MeshBatch& BatchOf(engine::Primitive primitive) const {
+    const auto found = std::find_if(
+        frame_.batches().begin(), frame_.batches().end(),
+        [primitive](const MeshBatch* batch) { return batch->mesh.primitive == primitive; });
+    EXPECT_NE(found, frame_.batches().end());
+    return found == frame_.batches().end() ? empty_ : **found;
+  }
+
   const SceneFrame& Build(const FontAtlas* font = nullptr) {
     view_ = ViewThroughCamera(world_.scene(), {540.0f, 960.0f});
     frame_.Build(world_.scene(), view_, font);
@@ -50,6 +59,7 @@ class SceneFrameTest : public ::testing::Test {
   engine::World world_{binwright::testing::QuietWorld()};
   CameraView view_;
   SceneFrame frame_;
+  MeshBatch empty_;
 };
 
 TEST_F(SceneFrameTest, BoxesShareOneBatchHoweverManyThereAre) {
@@ -63,8 +73,8 @@ TEST_F(SceneFrameTest, BoxesShareOneBatchHoweverManyThereAre) {
     AddShape(engine::Primitive::kCapsule, {0.0f, 1.0f, 0.0f}, {}, &pile);
     const SceneFrame& frame = Build();
     ASSERT_EQ(frame.batches().size(), 2u);
-    EXPECT_EQ(frame.batches()[0]->instances.size(), static_cast<std::size_t>(boxes));
-    EXPECT_EQ(frame.batches()[1]->instances.size(), 1u);
+    EXPECT_EQ(BatchOf(engine::Primitive::kBox).instances.size(), static_cast<std::size_t>(boxes));
+    EXPECT_EQ(BatchOf(engine::Primitive::kCapsule).instances.size(), 1u);
     EXPECT_EQ(frame.culled(), 0u);
     world_.scene().Destroy(pile);
     world_.Frame(0.0f);
@@ -75,10 +85,8 @@ TEST_F(SceneFrameTest, EachInstanceKeepsItsPlaceAndColourUnderItsParent) {
   engine::GameObject& parent = AddShape(engine::Primitive::kBox, {2.0f, 0.0f, 0.0f});
   parent.transform().SetLocalScale({2.0f, 2.0f, 2.0f});
   AddShape(engine::Primitive::kSphere, {1.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f, 1.0f}, &parent);
-  const SceneFrame& frame = Build();
-  ASSERT_EQ(frame.batches().size(), 2u);
-  const MeshInstance& child = frame.batches()[1]->instances.at(0);
-  EXPECT_EQ(frame.batches()[1]->mesh.primitive, engine::Primitive::kSphere);
+  ASSERT_EQ(Build().batches().size(), 2u);
+  const MeshInstance& child = BatchOf(engine::Primitive::kSphere).instances.at(0);
   EXPECT_FLOAT_EQ(child.model[3].x, 4.0f) << "parent at 2, child 1 further at scale 2";
   EXPECT_FLOAT_EQ(child.model[0].x, 2.0f);
   EXPECT_EQ(child.color, glm::vec4(1.0f, 0.0f, 0.0f, 1.0f));
@@ -117,6 +125,25 @@ TEST_F(SceneFrameTest, SeeThroughMaterialsAndTexturesDrawInBatchesOfTheirOwnAfte
                    [](const MeshBatch* batch) { return batch->texture == "stripes"; });
   ASSERT_NE(belts, frame.batches().end());
   EXPECT_EQ((*belts)->instances.at(0).textureOffset, glm::vec2(0.0f, 0.25f));
+}
+
+TEST_F(SceneFrameTest, OpaqueShapesComeNearestFirstSoThatWhatTheyHideIsNotShaded) {
+  // The camera looks straight down from 20 units up: higher is nearer.
+  AddShape(engine::Primitive::kBox, {0.0f, 0.0f, 0.0f}).transform().SetLocalScale({40, 1, 40});
+  AddShape(engine::Primitive::kBox, {1.0f, 2.0f, 0.0f}, {0.5f, 0.0f, 0.0f, 1.0f});
+  AddShape(engine::Primitive::kSphere, {0.0f, 6.0f, 0.0f});
+  AddShape(engine::Primitive::kBox, {-1.0f, 4.0f, 0.0f}, {0.25f, 0.0f, 0.0f, 1.0f});
+  AddShape(engine::Primitive::kSphere, {0.0f, 1.0f, 3.0f}, {1.0f, 1.0f, 1.0f, 0.5f});
+  const SceneFrame& frame = Build();
+  ASSERT_EQ(frame.batches().size(), 3u);
+  EXPECT_EQ(frame.batches()[0]->mesh.primitive, engine::Primitive::kSphere);
+  EXPECT_EQ(frame.batches()[1]->mesh.primitive, engine::Primitive::kBox);
+  const std::vector<MeshInstance>& boxes = frame.batches()[1]->instances;
+  ASSERT_EQ(boxes.size(), 3u);
+  EXPECT_EQ(boxes[0].color.r, 0.25f);
+  EXPECT_EQ(boxes[1].color.r, 0.5f);
+  EXPECT_EQ(boxes[2].model[0].x, 40.0f) << "the floor under them last";
+  EXPECT_TRUE(frame.batches()[2]->transparent);
 }
 
 TEST_F(SceneFrameTest, AMeshFromCodeIsABatchOfItsOwnAndAnEmptyOneDrawsNothing) {

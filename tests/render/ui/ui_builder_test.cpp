@@ -158,5 +158,24 @@ TEST_F(UiBuilderTest, DrawsASliderAndNothingOnAScreenWithNoArea) {
   EXPECT_TRUE(builder.drawList().empty());
 }
 
+TEST_F(UiBuilderTest, ACanvasFilledByAnOpaqueImageHidesTheSceneUnlessANotchLeavesSomeShowing) {
+  engine::GameObject& hud = scene.AddCanvas("Hud");
+  scene.AddPanel("Coins", hud, {0, 0}, {100, 100}, Red(1));
+  engine::Image& splash = scene.AddPanel("Splash", hud, {0, 0}, {0, 0}, Red(2));
+  auto* splashRect = splash.gameObject().GetComponent<engine::RectTransform>();
+  splashRect->anchorMin = {0, 0};
+  splashRect->anchorMax = {1, 1};
+  scene.AddPanel("Title", splash.gameObject(), {10, 10}, {100, 50}, Red(3));
+
+  Build();
+  ASSERT_TRUE(builder.drawList().backdrop().has_value());
+  EXPECT_EQ(builder.drawList().backdrop()->r, 2);
+  EXPECT_EQ(Reds(builder.drawList()), (std::vector<int>{3})) << "only what lies on it is drawn";
+
+  Build({{1080, 1920}, 0, 80, 0, 0});
+  EXPECT_FALSE(builder.drawList().backdrop().has_value());
+  EXPECT_EQ(Reds(builder.drawList()), (std::vector<int>{1, 2, 3}));
+}
+
 }  // namespace
 }  // namespace render

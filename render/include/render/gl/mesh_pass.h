@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <glm/vec3.hpp>
 #include <string>
@@ -24,7 +25,8 @@ struct Lighting {
 };
 
 /// Draws the scene's mesh batches lit by one directional light and ambient light: one
-/// instanced draw per batch, opaque ones first.
+/// instanced draw per batch, in the frame's order. Materials without a texture take shaders
+/// that do not sample one, and shapes of flat faces are lit per vertex, curved ones per pixel.
 class MeshPass {
  public:
   /// Needs a current context; false with `error` set when the shaders do not build.
@@ -35,11 +37,23 @@ class MeshPass {
             MeshCache& meshes, TextureSet& textures, RenderStats& stats);
 
  private:
-  ShaderProgram program_;
-  GLint viewProjectionUniform_ = -1;
-  GLint lightDirectionUniform_ = -1;
-  GLint lightColorUniform_ = -1;
-  GLint ambientUniform_ = -1;
+  /// One build of the shaders and where its uniforms are.
+  struct Variant {
+    ShaderProgram program;
+    GLint viewProjection = -1;
+    GLint lightDirection = -1;
+    GLint lightColor = -1;
+    GLint ambient = -1;
+  };
+
+  static bool Build(Variant& variant, bool textured, bool smooth, std::string& error);
+  static std::size_t Index(bool textured, bool smooth) {
+    return (textured ? 1 : 0) + (smooth ? 2 : 0);
+  }
+  /// Makes `variant` the program drawn with, for this frame's view and light.
+  static void Use(const Variant& variant, const CameraView& view, const Lighting& lighting);
+
+  std::array<Variant, 4> variants_;  // by `Index`
   GLuint instanceBuffer_ = 0;
   std::size_t instanceCapacity_ = 0;
 };

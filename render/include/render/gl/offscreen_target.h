@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <glm/vec2.hpp>
 #include <string>
 #include <vector>
 
@@ -8,7 +9,8 @@
 
 namespace render {
 
-/// A framebuffer of its own, colour and depth, for pictures drawn without showing them.
+/// A framebuffer of its own, colour and depth, for pictures drawn without showing them: a
+/// screenshot, or the scene drawn smaller than the screen.
 class OffscreenTarget {
  public:
   /// Needs a current context; `valid()` is false (and `error` set) when the driver refuses.
@@ -22,6 +24,9 @@ class OffscreenTarget {
   void Bind() const;
   int width() const { return width_; }
   int height() const { return height_; }
+  glm::ivec2 size() const { return {width_, height_}; }
+  /// The colour attachment, a texture filtered linearly.
+  GLuint colorTexture() const { return color_; }
   /// The picture as RGBA bytes, rows from the top.
   std::vector<std::uint8_t> ReadPixels() const;
 

@@ -38,6 +38,10 @@ struct MeshData {
 /// Around the y axis, u grows with the angle from +x and v with height.
 MeshData BuildPrimitive(engine::Primitive primitive);
 
+/// Whether each triangle of `primitive` has one normal at all three corners (box, quad, disc).
+/// Lit once per vertex, such a shape looks exactly as lit once per pixel, for far less work.
+bool HasFlatFaces(engine::Primitive primitive);
+
 /// A mesh set from code: its vertices and triangles, each normal averaged from the faces around
 /// its vertex weighted by their area (straight up for a vertex no triangle gives a direction),
 /// uvs copied or (0, 0) when there are none. A triangle naming a missing vertex and a trailing

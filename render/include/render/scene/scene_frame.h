@@ -65,7 +65,8 @@ class SceneFrame {
   /// `font` may be null: world labels are then left out.
   void Build(const engine::Scene& scene, const CameraView& view, const FontAtlas* font);
 
-  /// The batches with at least one instance, opaque ones first.
+  /// The batches with at least one instance in the order they are drawn, instances sorted too:
+  /// opaque ones nearest first, then see-through ones farthest first (see `SortBatches`).
   const std::vector<const MeshBatch*>& batches() const { return drawn_; }
   /// Six corners (two triangles) per shape, each list drawn through one mask: soft discs on the
   /// ground under renderers that ask for a shadow, particles facing the camera (both through the

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -35,10 +36,13 @@ struct DrawCommand2D {
 /// tests can look at it. Neighbouring shapes on the same mask share one command.
 class DrawList2D {
  public:
-  void Clear();
+  /// Empties the list for a frame on a framebuffer of `screen` pixels; with no screen, no
+  /// rectangle is a backdrop.
+  void Clear(glm::vec2 screen = glm::vec2(0.0f));
 
   /// An axis-aligned rectangle from `min` to `max` (pixels), mapping `uvMin`..`uvMax` of the
-  /// mask onto it. Empty or inverted rectangles add nothing.
+  /// mask onto it. Empty or inverted rectangles add nothing. A solid, opaque one that covers the
+  /// whole screen becomes the backdrop instead.
   void AddRect(glm::vec2 min, glm::vec2 max, const engine::Color& color,
                Mask2D mask = Mask2D::kWhite, glm::vec2 uvMin = {0.0f, 0.0f},
                glm::vec2 uvMax = {1.0f, 1.0f});
@@ -49,13 +53,20 @@ class DrawList2D {
   const std::vector<std::uint32_t>& indices() const { return indices_; }
   const std::vector<DrawCommand2D>& commands() const { return commands_; }
   bool empty() const { return indices_.empty(); }
+  /// The colour of the last solid, opaque rectangle over the whole screen (the splash screen).
+  /// It hides the 3D scene and everything added before it, which the list no longer holds: the
+  /// renderer clears to it and draws only the list on top. None when nothing covers the screen.
+  const std::optional<glm::u8vec4>& backdrop() const { return backdrop_; }
 
  private:
   void Extend(Mask2D mask, std::uint32_t indexCount);
+  bool CoversScreen(glm::vec2 min, glm::vec2 max) const;
 
   std::vector<Vertex2D> vertices_;
   std::vector<std::uint32_t> indices_;
   std::vector<DrawCommand2D> commands_;
+  glm::vec2 screen_{0.0f};
+  std::optional<glm::u8vec4> backdrop_;
 };
 
 /// `color` as 8-bit channels, each clamped to [0, 1] first (NaN as 0).

@@ -4,6 +4,8 @@
 #include "game/core/components_manager.h"
 #include "game/core/machines_event_manager.h"
 #include "game/monetisation/ads_manager.h"
+#include "game/monetisation/pondrel_callbacks.h"
+#include "game/monetisation/pondrel_integration.h"
 
 namespace game {
 
@@ -14,6 +16,9 @@ std::uint64_t ComponentsManager::generation_ = 1;
 std::int32_t ADSManager::MoneyMultiple = 1;
 std::int32_t ADSManager::SpeedMultiple = 1;
 engine::Event<ResourceList> MachinesEventManager::OnBuildSortingModule;
+std::unique_ptr<PublisherSdk> PondrelIntegration::sdk_;
+engine::Event<const std::string&, const AdReward&, const AdInfo&, AdRewardType>
+    PondrelCallbacks::Rewarded::OnAdReceivedRewardEvent;
 
 void ResetGameStatics(engine::World& world) {
   ComponentsManager::Reset(world);
@@ -21,6 +26,8 @@ void ResetGameStatics(engine::World& world) {
   ADSManager::SpeedMultiple = 1;
   // A world torn down runs no OnDisable: its machines' handlers would outlive them.
   MachinesEventManager::OnBuildSortingModule.Clear();
+  PondrelIntegration::Reset();
+  PondrelCallbacks::Rewarded::OnAdReceivedRewardEvent.Clear();
 }
 
 namespace {

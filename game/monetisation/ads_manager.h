@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "engine/scene/component.h"
+#include "game/monetisation/sdk_types.h"
 
 namespace engine {
 class TypeRegistry;
@@ -22,6 +24,17 @@ class ADSManager : public engine::Component {
   /// Allows interstitials once `count` bundles picked exceed `kBundlesBeforeInterstitials`, and
   /// logs the answer. The coin pickup calls it with its saved counter.
   void CheckInterstitialAvailable(int count);
+
+  /// Asks the publisher SDK for a rewarded advertisement granting reward `rewardId` (0 to 6)
+  /// once watched. An id outside the table keeps the type chosen before and grants nothing.
+  void ShowReward(int rewardId);
+  /// The SDK's reward type for reward `rewardId`, if the table has one.
+  static std::optional<AdRewardType> RewardType(int rewardId);
+
+  /// The reward the pending request grants; -1 when none.
+  std::int32_t _rewardID = -1;
+  /// The type sent with the pending request.
+  AdRewardType _rewardType = AdRewardType::revive;
 
   /// Interstitials are allowed.
   bool _interIsActive = false;

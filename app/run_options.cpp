@@ -7,6 +7,7 @@
 
 #include "engine/console/console.h"
 #include "engine/core/charconv.h"
+#include "engine/core/quote.h"
 
 namespace app {
 
@@ -127,7 +128,7 @@ ParsedOptions ParseRunOptions(const std::vector<std::string_view>& arguments) {
         if (!size) {
           return Refuse("--size takes WIDTHxHEIGHT, each from " + std::to_string(kMinimumSide) +
                         " to " + std::to_string(kMaximumSide) + " pixels, not " +
-                        engine::Console::Quote(*text));
+                        engine::Quote(*text));
         }
         std::tie(options.width, options.height) = *size;
       } else {
@@ -135,7 +136,7 @@ ParsedOptions ParseRunOptions(const std::vector<std::string_view>& arguments) {
         if (!frames || *frames == 0 || *frames > engine::Console::kMaximumFrames) {
           return Refuse("--frames takes a whole number from 1 to " +
                         std::to_string(engine::Console::kMaximumFrames) + ", not " +
-                        engine::Console::Quote(*text));
+                        engine::Quote(*text));
         }
         options.frames = *frames;
       }
@@ -153,14 +154,13 @@ ParsedOptions ParseRunOptions(const std::vector<std::string_view>& arguments) {
           return Refuse(
               "--seconds takes simulated seconds between 0 and " +
               std::to_string(static_cast<std::uint64_t>(engine::Console::kMaximumWaitSeconds)) +
-              ", not " + engine::Console::Quote(*text));
+              ", not " + engine::Quote(*text));
         }
         options.seconds = *seconds;
       } else if (option == "--seed") {
         const std::optional<std::uint64_t> seed = ParseWhole(*text);
         if (!seed) {
-          return Refuse("--seed takes a whole number of 0 or more, not " +
-                        engine::Console::Quote(*text));
+          return Refuse("--seed takes a whole number of 0 or more, not " + engine::Quote(*text));
         }
         options.seed = *seed;
       } else if (text->empty()) {
@@ -177,9 +177,9 @@ ParsedOptions ParseRunOptions(const std::vector<std::string_view>& arguments) {
       continue;
     }
     if (option.starts_with("-")) {
-      return Refuse("unknown option " + engine::Console::Quote(arguments[i]));
+      return Refuse("unknown option " + engine::Quote(arguments[i]));
     }
-    return Refuse("unexpected argument " + engine::Console::Quote(option));
+    return Refuse("unexpected argument " + engine::Quote(option));
   }
   if (options.save && options.memory) return Refuse("--save and --memory cannot be used together");
   if (options.headless && options.screenshot) {

@@ -6,8 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/session.h"
-#include "engine/core/application.h"
+#include "app/seeded_yard.h"
 #include "engine/core/world.h"
 #include "game/core/saved_keys.h"
 
@@ -17,15 +16,9 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 /// The shipped yard on a fresh save in memory, with `paperBoxes` saved on the Paper place.
 std::unique_ptr<app::Session> StartYard(int paperBoxes) {
-  app::RunOptions options;
-  options.memory = true;
-  const engine::Log::Sink quiet = [](engine::Log::Level, std::string_view) {};
-  return app::Session::Start(options, "bench", std::make_unique<engine::HeadlessApplication>(),
-                             quiet, [paperBoxes](engine::World& world, engine::Console& console) {
-                               world.prefs().SetInt(game::SavedKeys::WarehousePlaceValue.Of(0),
-                                                    paperBoxes);
-                               return app::LoadGame(world, console);
-                             });
+  return app::StartSeededYard("bench", [paperBoxes](engine::PreferenceStore& prefs) {
+    if (paperBoxes > 0) prefs.SetInt(game::SavedKeys::WarehousePlaceValue.Of(0), paperBoxes);
+  });
 }
 
 void RunSeconds(engine::World& world, double seconds) {

@@ -11,6 +11,7 @@
 #include "app/headless/headless_runner.h"
 #include "app/session.h"
 #include "engine/core/application.h"
+#include "engine/core/quote.h"
 #include "engine/core/world.h"
 #include "platform/desktop/desktop_window.h"
 
@@ -22,26 +23,26 @@ namespace {
 constexpr double kMinimisedPollSeconds = 0.25;
 
 void AddTouchCommand(engine::Console& console, FrontEnd& frontEnd) {
-  console.Register("touch",
-                   {{"PHASE", engine::Console::kWord},
-                    {"X", engine::Console::kNumber},
-                    {"Y", engine::Console::kNumber}},
-                   "touches the screen at pixel (X, Y) from the top-left: PHASE down, move or up",
-                   [&frontEnd](const engine::Console::Arguments& args) {
-                     const std::string& phase = args.text(0);
-                     const glm::vec2 point(args.number(1), args.number(2));
-                     if (phase == "down") {
-                       frontEnd.Touch(FrontEnd::TouchPhase::kDown, point);
-                     } else if (phase == "move") {
-                       frontEnd.Touch(FrontEnd::TouchPhase::kMove, point);
-                     } else if (phase == "up") {
-                       frontEnd.Touch(FrontEnd::TouchPhase::kUp, point);
-                     } else {
-                       return engine::Console::Error("PHASE is down, move or up, not " +
-                                                     engine::Console::Quote(phase));
-                     }
-                     return std::string(engine::Console::kOk);
-                   });
+  console.Register(
+      "touch",
+      {{"PHASE", engine::Console::kWord},
+       {"X", engine::Console::kNumber},
+       {"Y", engine::Console::kNumber}},
+      "touches the screen at pixel (X, Y) from the top-left: PHASE down, move or up",
+      [&frontEnd](const engine::Console::Arguments& args) {
+        const std::string& phase = args.text(0);
+        const glm::vec2 point(args.number(1), args.number(2));
+        if (phase == "down") {
+          frontEnd.Touch(FrontEnd::TouchPhase::kDown, point);
+        } else if (phase == "move") {
+          frontEnd.Touch(FrontEnd::TouchPhase::kMove, point);
+        } else if (phase == "up") {
+          frontEnd.Touch(FrontEnd::TouchPhase::kUp, point);
+        } else {
+          return engine::Console::Error("PHASE is down, move or up, not " + engine::Quote(phase));
+        }
+        return std::string(engine::Console::kOk);
+      });
 }
 
 int TakeScreenshot(const RunOptions& options, Session& session, FrontEnd& frontEnd) {

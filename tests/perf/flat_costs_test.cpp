@@ -8,8 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/session.h"
-#include "engine/core/application.h"
+#include "app/seeded_yard.h"
 #include "engine/core/world.h"
 #include "game/core/saved_keys.h"
 
@@ -23,17 +22,9 @@ constexpr const char* kCounters[] = {"componentsVisited", "collidersVisited", "c
 
 /// The shipped yard on a fresh save in memory, with `paperBoxes` saved on the Paper place.
 std::unique_ptr<Session> StartYard(int paperBoxes) {
-  RunOptions options;
-  options.memory = true;
-  const engine::Log::Sink quiet = [](engine::Log::Level, std::string_view) {};
-  return Session::Start(options, "perf", std::make_unique<engine::HeadlessApplication>(), quiet,
-                        [paperBoxes](engine::World& world, engine::Console& console) {
-                          if (paperBoxes > 0) {
-                            world.prefs().SetInt(game::SavedKeys::WarehousePlaceValue.Of(0),
-                                                 paperBoxes);
-                          }
-                          return LoadGame(world, console);
-                        });
+  return StartSeededYard("perf", [paperBoxes](engine::PreferenceStore& prefs) {
+    if (paperBoxes > 0) prefs.SetInt(game::SavedKeys::WarehousePlaceValue.Of(0), paperBoxes);
+  });
 }
 
 std::string Ask(Session& session, const std::string& line) {

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "engine/core/charconv.h"
+#include "engine/core/quote.h"
 #include "engine/core/world.h"
 #include "engine/prefs/prefs_console.h"
 
@@ -54,14 +55,6 @@ std::optional<std::uint64_t> ParseCount(std::string_view word) {
   const auto [end, error] = chars::from_chars(word.data(), word.data() + word.size(), value);
   if (error != std::errc() || end != word.data() + word.size()) return std::nullopt;
   return value;
-}
-
-/// The start of `text`, at most `bytes` long, not ending inside a UTF-8 character.
-std::string_view Prefix(std::string_view text, std::size_t bytes) {
-  if (text.size() <= bytes) return text;
-  const auto continues = [](char c) { return (static_cast<unsigned char>(c) & 0xc0) == 0x80; };
-  while (bytes > 0 && continues(text[bytes])) --bytes;
-  return text.substr(0, bytes);
 }
 
 /// The `prefs` answer, written key by key: a JSON object built first would look each of a
@@ -227,13 +220,6 @@ nlohmann::ordered_json Console::State() const {
 }
 
 std::string Console::Error(std::string_view message) { return "error: " + std::string(message); }
-
-std::string Console::Quote(std::string_view text) {
-  const std::string_view shown = Prefix(text, kMaximumQuotedBytes);
-  std::string quoted = "'" + std::string(shown);
-  if (shown.size() == text.size()) return quoted + "'";
-  return quoted + "...' (" + std::to_string(text.size()) + " bytes)";
-}
 
 std::string Console::Dump(const nlohmann::ordered_json& value) {
   return value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);

@@ -6,6 +6,7 @@
 
 #include "engine/console/console.h"
 #include "engine/core/charconv.h"
+#include "engine/core/quote.h"
 #include "engine/core/world.h"
 #include "engine/scene/type_registry.h"
 
@@ -33,17 +34,17 @@ Component* FindComponent(World& world, const std::string& path, const ComponentT
   }
   GameObject* object = world.scene().Find(path);
   if (!object) {
-    error = "no object at " + Console::Quote(path);
+    error = "no object at " + Quote(path);
     return nullptr;
   }
   Component* found = first(*object);
-  if (!found) error = Console::Quote(path) + " has no " + type.name();
+  if (!found) error = Quote(path) + " has no " + type.name();
   return found;
 }
 
 const ComponentTypeInfo* FindType(const std::string& name, std::string& error) {
   const ComponentTypeInfo* type = TypeRegistry::Global().Find(name);
-  if (!type) error = "no component type is named " + Console::Quote(name);
+  if (!type) error = "no component type is named " + Quote(name);
   return type;
 }
 
@@ -86,7 +87,7 @@ std::string Call(World& world, const std::string& path, const std::string& typeN
   Component* component = type ? FindComponent(world, path, *type, error) : nullptr;
   if (!component) return Console::Error(error);
   const MethodInfo* method = type->FindMethod(methodName);
-  if (!method) return Console::Error(typeName + " has no method " + Console::Quote(methodName));
+  if (!method) return Console::Error(typeName + " has no method " + Quote(methodName));
   const std::optional<nlohmann::json> result = method->invoke(*component, arguments, error);
   if (!result) return Console::Error(typeName + "." + methodName + ": " + error);
   return result->is_null() ? std::string(Console::kOk) : Console::Dump(*result);
@@ -113,7 +114,7 @@ void AddSceneCommands(Console& console) {
                    [&world](const Console::Arguments& args) {
                      const std::string answer = Call(world, args.text(0), "Button", "Click", {});
                      if (answer == "false") {
-                       return Console::Error("press: " + Console::Quote(args.text(0)) +
+                       return Console::Error("press: " + Quote(args.text(0)) +
                                              " does not take clicks now (not interactable, or "
                                              "disabled)");
                      }
@@ -140,8 +141,7 @@ void AddSceneCommands(Console& console) {
         if (!component) return Console::Error("get: " + error);
         const auto* field = type->FindField(args.text(2));
         if (!field) {
-          return Console::Error("get: " + type->name() + " has no field " +
-                                Console::Quote(args.text(2)));
+          return Console::Error("get: " + type->name() + " has no field " + Quote(args.text(2)));
         }
         return Console::Dump(field->write(*component));
       });

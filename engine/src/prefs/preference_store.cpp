@@ -7,6 +7,7 @@
 
 #include "engine/core/charconv.h"
 #include "engine/core/log.h"
+#include "engine/core/quote.h"
 
 namespace engine {
 
@@ -106,7 +107,7 @@ float PreferenceStore::GetFloat(std::string_view key) const {
 
 void PreferenceStore::WarnOtherType(std::string_view key, std::string_view what) const {
   if (!warnedKeys_.emplace(key).second) return;
-  log_.Warning("prefs: \"" + std::string(key) + "\" " + std::string(what));
+  log_.Warning("prefs: " + Quote(key) + " " + std::string(what));
 }
 
 bool PreferenceStore::HasKey(std::string_view key) const { return values_.contains(key); }

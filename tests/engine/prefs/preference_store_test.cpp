@@ -106,15 +106,20 @@ TEST_F(PreferenceStoreTest, AValueOfTheOtherTypeReadsByItsValueOnlyWhenItConvert
 }
 
 TEST_F(PreferenceStoreTest, AValueOfTheOtherTypeIsLoggedOncePerKeyAndKeptUntilTheKeyIsWritten) {
-  auto store = MakeStore({{"money", 1500}, {"count", 2.5f}});
+  // A key as long as a damaged or hostile save may hold is quoted cut, not logged whole.
+  const std::string longKey(100'000, 'k');
+  auto store = MakeStore({{"money", 1500}, {"count", 2.5f}, {longKey, 0.5f}});
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(store->GetFloat("money"), 1500.0f);
     EXPECT_EQ(store->GetInt("count"), 0);
+    EXPECT_EQ(store->GetInt(longKey), 0);
   }
-  ASSERT_EQ(log_.lines().size(), 2u);
+  ASSERT_EQ(log_.lines().size(), 3u);
   EXPECT_EQ(log_.lines()[0].level, Log::Level::kWarning);
-  EXPECT_TRUE(log_.Contains("\"money\" holds the integer 1500, read as a float"));
-  EXPECT_TRUE(log_.Contains("\"count\" holds the float 2.5, which is no integer"));
+  EXPECT_TRUE(log_.Contains("'money' holds the integer 1500, read as a float"));
+  EXPECT_TRUE(log_.Contains("'count' holds the float 2.5, which is no integer"));
+  EXPECT_TRUE(log_.Contains("...' (100000 bytes) holds the float 0.5"));
+  EXPECT_LT(log_.lines()[2].text.size(), 200u);
 
   store->Commit();
   EXPECT_TRUE(record_.writes.empty()) << "reading repairs nothing behind the game's back";

@@ -44,8 +44,6 @@ class Console {
   /// Longest line the console runs, in bytes: a pasted file or a runaway generator gets one
   /// error instead of being held in memory whole. Readers keep at most one byte more.
   static constexpr std::size_t kMaximumLineBytes = 64 * 1024;
-  /// Most bytes of the user's text that an answer or a log line quotes.
-  static constexpr std::size_t kMaximumQuotedBytes = 80;
 
   enum ArgumentKind {
     kNumber,  // finite, within float range; "nan", "inf" and "1e99" are refused
@@ -104,9 +102,6 @@ class Console {
 
   /// "error: " + `message`.
   static std::string Error(std::string_view message);
-  /// `text` in single quotes for an answer or a log line; past `kMaximumQuotedBytes` cut, with
-  /// "..." and its length, so that a 100 MB word is not echoed back whole.
-  static std::string Quote(std::string_view text);
   /// One line of JSON; text that is not UTF-8 is replaced rather than failing the answer.
   static std::string Dump(const nlohmann::ordered_json& value);
 

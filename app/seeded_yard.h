@@ -1,0 +1,20 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string_view>
+
+#include "app/session.h"
+#include "engine/prefs/preference_store.h"
+
+namespace app {
+
+/// Writes saved keys before the game loads, so that it starts at a known point of a game.
+using SaveSeed = std::function<void(engine::PreferenceStore& prefs)>;
+
+/// The shipped yard on a save in memory, its log silent, with `seed`'s keys written before it
+/// loads: for the benchmarks and guards that start from a given point of a game. `how` names the
+/// run in its first log line. Null when the game cannot load.
+std::unique_ptr<Session> StartSeededYard(std::string_view how, const SaveSeed& seed = {});
+
+}  // namespace app

@@ -197,51 +197,13 @@ engine::PreferenceMap SqlitePreferenceBackend::Open(engine::Log& log) {
   assert(!log_ && "SqlitePreferenceBackend::Open is called once");
   log_ = &log;
   IgnoreFileSizeSignal();
-  std::string reason;
-  if (!CreateFolder(reason)) {
-    log.Error("cannot open save file " + file_.string() + " (" + reason +
-              "); the game goes on from memory and nothing will be saved");
-    return {};
-  }
   std::string lockError;
-  const SaveLock::Result locked = lock_.Acquire(file_, lockError);
-  if (locked == SaveLock::Result::kTaken) {
-    log.Error("save file " + file_.string() + " is in use by another copy of the game (" +
-              SaveLock::PathFor(file_).string() +
-              " is locked); this copy plays from memory and saves nothing");
-    return {};
-  }
+  const std::optional<SaveLock::Result> locked = PrepareFile(lockError);
+  if (!locked) return {};
   std::string journalMode;
-  OpenResult result = OpenFile(reason, journalMode);
-  if (result == OpenResult::kDamaged) {
-    CloseFile();
-    std::string error;
-    const std::filesystem::path aside = SetAside(error);
-    if (aside.empty()) {
-      log.Error("save file " + file_.string() + " is damaged (" + reason +
-                ") and could not be moved aside (" + error +
-                "); the game goes on from memory and nothing will be saved");
-      return {};
-    }
-    log.Error("save file " + file_.string() + " is damaged (" + reason + "); moved it to " +
-              aside.string() + " and starting from an empty save");
-    result = OpenFile(reason, journalMode);
-  }
-  const bool writable = result == OpenResult::kOpened;
-  if (!writable) {
-    CloseFile();
-    // A save that can be read but not written now (read-only, over a limit) plays on from what
-    // it holds; the writer's tries say why they fail, and succeed once the cause has gone.
-    std::string ignored;
-    if (result == OpenResult::kDamaged ||
-        OpenFile(ignored, journalMode, /*readOnly=*/true) != OpenResult::kOpened) {
-      CloseFile();
-      log.Error("cannot open save file " + file_.string() + " (" + reason +
-                "); the game goes on from memory and nothing will be saved");
-      return {};
-    }
-  }
-  if (locked == SaveLock::Result::kUnavailable) {
+  const std::optional<bool> writable = OpenForPlay(journalMode);
+  if (!writable) return {};
+  if (*locked == SaveLock::Result::kUnavailable) {
     log.Warning("save file " + file_.string() + " cannot be locked (" + lockError +
                 "); another copy of the game could write it at the same time");
   }
@@ -250,15 +212,68 @@ engine::PreferenceMap SqlitePreferenceBackend::Open(engine::Log& log) {
                 journalMode + "); saving will be slower");
   }
   engine::PreferenceMap values = LoadAll();
-  if (!writable) CloseFile();
+  if (!*writable) CloseFile();
+  StartWriter();
+  return values;
+}
+
+void SqlitePreferenceBackend::PlayFromMemory(const std::string& why) const {
+  log_->Error(why + "; the game goes on from memory and nothing will be saved");
+}
+
+std::optional<SaveLock::Result> SqlitePreferenceBackend::PrepareFile(std::string& lockError) {
+  std::string reason;
+  if (!CreateFolder(reason)) {
+    PlayFromMemory("cannot open save file " + file_.string() + " (" + reason + ")");
+    return std::nullopt;
+  }
+  const SaveLock::Result locked = lock_.Acquire(file_, lockError);
+  if (locked == SaveLock::Result::kTaken) {
+    log_->Error("save file " + file_.string() + " is in use by another copy of the game (" +
+                SaveLock::PathFor(file_).string() +
+                " is locked); this copy plays from memory and saves nothing");
+    return std::nullopt;
+  }
+  return locked;
+}
+
+std::optional<bool> SqlitePreferenceBackend::OpenForPlay(std::string& journalMode) {
+  std::string reason;
+  OpenResult result = OpenFile(reason, journalMode);
+  if (result == OpenResult::kDamaged) {
+    CloseFile();
+    std::string error;
+    const std::filesystem::path aside = SetAside(error);
+    if (aside.empty()) {
+      PlayFromMemory("save file " + file_.string() + " is damaged (" + reason +
+                     ") and could not be moved aside (" + error + ")");
+      return std::nullopt;
+    }
+    log_->Error("save file " + file_.string() + " is damaged (" + reason + "); moved it to " +
+                aside.string() + " and starting from an empty save");
+    result = OpenFile(reason, journalMode);
+  }
+  if (result == OpenResult::kOpened) return true;
+  CloseFile();
+  // A save that can be read but not written now (read-only, over a limit) plays on from what
+  // it holds; the writer's tries say why they fail, and succeed once the cause has gone.
+  std::string ignored;
+  if (result == OpenResult::kDamaged ||
+      OpenFile(ignored, journalMode, /*readOnly=*/true) != OpenResult::kOpened) {
+    CloseFile();
+    PlayFromMemory("cannot open save file " + file_.string() + " (" + reason + ")");
+    return std::nullopt;
+  }
+  return false;
+}
+
+void SqlitePreferenceBackend::StartWriter() {
   try {
     writer_ = std::thread([this] { RunWriter(); });
   } catch (const std::system_error& e) {
     CloseFile();
-    log.Error("cannot start saving to " + file_.string() + " (" + e.what() +
-              "); the game goes on from memory and nothing will be saved");
+    PlayFromMemory("cannot start saving to " + file_.string() + " (" + e.what() + ")");
   }
-  return values;
 }
 
 SqlitePreferenceBackend::OpenResult SqlitePreferenceBackend::OpenFile(std::string& reason,

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -86,6 +87,16 @@ class SqlitePreferenceBackend final : public engine::PreferenceBackend {
     std::string checkpointFailure;
   };
 
+  /// Logs `why` and that the game plays on from memory.
+  void PlayFromMemory(const std::string& why) const;
+  /// Makes the save's folder and takes its lock: how the lock went, or null (logged) when the
+  /// game must play from memory.
+  std::optional<SaveLock::Result> PrepareFile(std::string& lockError);
+  /// Opens the save, first setting a damaged one aside for an empty one; a save that cannot be
+  /// written now is read alone. Whether it can be written, or null (logged) when it cannot be
+  /// opened at all.
+  std::optional<bool> OpenForPlay(std::string& journalMode);
+  void StartWriter();
   bool CreateFolder(std::string& reason) const;
   /// `readOnly` only loads: for a save that cannot be written now.
   OpenResult OpenFile(std::string& reason, std::string& journalMode, bool readOnly = false);

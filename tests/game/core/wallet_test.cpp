@@ -198,7 +198,7 @@ TEST(WalletSaved, MoneyAnOlderWriterSavedAsIntegersIsReadByItsValueAndSavedBackA
   SavedWallet saved({{"_playerMoney", 1500}, {"_playerForLevelMoney", 9000}});
   EXPECT_EQ(saved.wallet->GetMoney(), 1500.0f);
   EXPECT_EQ(saved.wallet->GetForLevelMoney(), 9000.0f);
-  EXPECT_TRUE(saved.world.log().Contains("\"_playerMoney\" holds the integer 1500"));
+  EXPECT_TRUE(saved.world.log().Contains("'_playerMoney' holds the integer 1500"));
   saved.wallet->AddMoney(0);
   EXPECT_EQ(saved.Stored(SavedKeys::PlayerMoney), engine::PreferenceValue(1500.0f));
   EXPECT_EQ(saved.Stored(SavedKeys::PlayerForLevelMoney), engine::PreferenceValue(9000.0f));

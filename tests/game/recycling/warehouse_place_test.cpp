@@ -193,7 +193,7 @@ TEST(WarehousePlaceRestore, ACountSavedAsAFloatRestoresByItsValueOrElseNoneAndKe
     });
     EXPECT_EQ(place->ItemInWarehouse(), row.boxes);
     EXPECT_EQ(yard.world.prefs().entries().at(key), row.storedAfter);
-    EXPECT_TRUE(yard.world.log().Contains("\"" + key + "\" holds the float"));
+    EXPECT_TRUE(yard.world.log().Contains("'" + key + "' holds the float"));
   }
 }
 

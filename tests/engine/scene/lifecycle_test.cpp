@@ -245,35 +245,38 @@ TEST(Lifecycle, InactiveObjectsAndDisabledComponentsGetNoFrameHooks) {
   EXPECT_EQ(live->fixedSteps, 10);
 }
 
-/// Notes its updates only, and leaves the Update pass after each; `Wake` brings it back.
-class Sleeper : public Component {
+/// Notes each of its updates in the journal under its name.
+class UpdateNoter : public Component {
  public:
-  Sleeper(Journal& journal, std::string name) : journal_(&journal), name_(std::move(name)) {}
-  void Update() override {
-    journal_->push_back(name_ + ".Update");
-    PauseUpdate();
-  }
-  void Wake() { ResumeUpdate(); }
+  UpdateNoter(Journal& journal, std::string name) : journal_(&journal), name_(std::move(name)) {}
+  void Update() override { journal_->push_back(name_ + ".Update"); }
 
  private:
   Journal* journal_;
   std::string name_;
 };
 
-/// Stays in the pass and wakes the sleepers it is given, once.
-class Waker : public Component {
+/// Leaves the Update pass after each update; `Wake` brings it back.
+class Sleeper : public UpdateNoter {
  public:
-  Waker(Journal& journal, std::string name) : journal_(&journal), name_(std::move(name)) {}
+  using UpdateNoter::UpdateNoter;
   void Update() override {
-    journal_->push_back(name_ + ".Update");
+    UpdateNoter::Update();
+    PauseUpdate();
+  }
+  void Wake() { ResumeUpdate(); }
+};
+
+/// Stays in the pass and wakes the sleepers it is given, once.
+class Waker : public UpdateNoter {
+ public:
+  using UpdateNoter::UpdateNoter;
+  void Update() override {
+    UpdateNoter::Update();
     for (Sleeper* sleeper : toWake) sleeper->Wake();
     toWake.clear();
   }
   std::vector<Sleeper*> toWake;
-
- private:
-  Journal* journal_;
-  std::string name_;
 };
 
 TEST(Lifecycle, AComponentOffTheUpdatePassCostsNothingAndComesBackInItsPlace) {

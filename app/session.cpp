@@ -88,7 +88,7 @@ bool LoadGame(engine::World& world, engine::Console&) {
 std::unique_ptr<Session> Session::Start(const RunOptions& options, std::string_view how,
                                         std::unique_ptr<engine::Application> application,
                                         const engine::Log::Sink& logSink,
-                                        const GameLoader& loadGame) {
+                                        const GameLoader& loadGame, const WorldSetup& setUp) {
   engine::Log startLog;  // the world, and its log, are not made before the script is read
   startLog.SetSink(logSink);
 
@@ -124,6 +124,7 @@ std::unique_ptr<Session> Session::Start(const RunOptions& options, std::string_v
   engine::AddSceneCommands(session->console_);
   game::AddGameConsole(session->console_);
   game::RegisterGameTypes(engine::TypeRegistry::Global());
+  if (setUp) setUp(world);
   if (options.scene) {
     std::string error;
     if (!engine::LoadSceneFile(world, *options.scene, error)) {

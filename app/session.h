@@ -23,6 +23,9 @@ namespace app {
 /// Builds the game into a fresh world; false (with a log line) when it cannot.
 using GameLoader = std::function<bool(engine::World& world, engine::Console& console)>;
 
+/// What a front end adds to a fresh world before the game loads into it.
+using WorldSetup = std::function<void(engine::World& world)>;
+
 /// The game as it ships: loads the yard, scenes/yard.json in the platform's assets folder.
 bool LoadGame(engine::World& world, engine::Console& console);
 std::filesystem::path GameScenePath();
@@ -45,11 +48,11 @@ class Session {
  public:
   /// Null, with the reason logged to `logSink` (standard error when empty), when the script
   /// cannot be read or the game cannot be loaded. `how` names the front end in the first log
-  /// line ("headless run", "window").
+  /// line ("headless run", "window"). `setUp` runs before the game (or `--scene`) loads.
   static std::unique_ptr<Session> Start(const RunOptions& options, std::string_view how,
                                         std::unique_ptr<engine::Application> application,
                                         const engine::Log::Sink& logSink,
-                                        const GameLoader& loadGame);
+                                        const GameLoader& loadGame, const WorldSetup& setUp = {});
   ~Session();
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;

@@ -2,6 +2,7 @@
 
 #include "game/core/core_console.h"
 #include "game/delivery/delivery_console.h"
+#include "game/monetisation/monetisation_console.h"
 #include "game/player/player_console.h"
 #include "game/production/production_console.h"
 #include "game/progression/progression_console.h"
@@ -16,6 +17,7 @@ void AddGameConsole(engine::Console& console) {
   AddProductionConsole(console);
   AddProgressionConsole(console);
   AddDeliveryConsole(console);
+  AddMonetisationConsole(console);
 }
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "game/monetisation/ads_manager.h"
 #include "game/monetisation/pondrel_callbacks.h"
 #include "game/monetisation/pondrel_integration.h"
+#include "game/monetisation/simulated_ad_provider.h"
 
 namespace game {
 
@@ -26,7 +27,8 @@ void ResetGameStatics(engine::World& world) {
   ADSManager::SpeedMultiple = 1;
   // A world torn down runs no OnDisable: its machines' handlers would outlive them.
   MachinesEventManager::OnBuildSortingModule.Clear();
-  PondrelIntegration::Reset();
+  // Headless until a front end with a screen installs its own.
+  PondrelIntegration::Install(std::make_unique<SimulatedAdProvider>(world));
   PondrelCallbacks::Rewarded::OnAdReceivedRewardEvent.Clear();
 }
 

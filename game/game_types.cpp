@@ -22,6 +22,7 @@
 #include "game/monetisation/ads_manager.h"
 #include "game/monetisation/ads_view.h"
 #include "game/monetisation/analytic.h"
+#include "game/monetisation/publisher_sdk_updater.h"
 #include "game/player/audio_manager.h"
 #include "game/player/camera_script.h"
 #include "game/player/character_animator.h"
@@ -96,6 +97,7 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
   VehicleManager::Register(registry);
   UI_Button_Vehicle::Register(registry);
   ADSView::Register(registry);
+  PublisherSdkUpdater::Register(registry);
   VehicleWarehouse::Register(registry);
 }
 

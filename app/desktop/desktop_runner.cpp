@@ -13,6 +13,8 @@
 #include "engine/core/application.h"
 #include "engine/core/quote.h"
 #include "engine/core/world.h"
+#include "game/monetisation/pondrel_integration.h"
+#include "game/monetisation/simulated_ad_provider.h"
 #include "platform/desktop/desktop_window.h"
 
 namespace app {
@@ -43,6 +45,12 @@ void AddTouchCommand(engine::Console& console, FrontEnd& frontEnd) {
         }
         return std::string(engine::Console::kOk);
       });
+}
+
+/// A window has a player to watch an advertisement: its rewarded ones play in a panel.
+void ShowAdvertisementPanels(engine::World& world) {
+  game::PondrelIntegration::Install(
+      std::make_unique<game::SimulatedAdProvider>(world, game::SimulatedAdProvider::Mode::kPanel));
 }
 
 int TakeScreenshot(const RunOptions& options, Session& session, FrontEnd& frontEnd) {
@@ -112,9 +120,9 @@ int RunDesktop(const RunOptions& options, const engine::Log::Sink& logSink) {
     return RunHeadless(options, std::cin, std::cout, logSink);
   }
 
-  const std::unique_ptr<Session> session =
-      Session::Start(options, options.screenshot ? "screenshot" : "window",
-                     std::make_unique<engine::HeadlessApplication>(), logSink, LoadGame);
+  const std::unique_ptr<Session> session = Session::Start(
+      options, options.screenshot ? "screenshot" : "window",
+      std::make_unique<engine::HeadlessApplication>(), logSink, LoadGame, ShowAdvertisementPanels);
   if (!session) return kUsageExitCode;
   FrontEndOptions frontEndOptions;
   if (options.screenshot) frontEndOptions.offscreen = glm::ivec2(options.width, options.height);

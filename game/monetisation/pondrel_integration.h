@@ -10,15 +10,15 @@
 namespace game {
 
 /// The game's one way to the publisher SDK: advertisements and reports. It forwards to the SDK
-/// installed for the running world; a new world starts with none, and then every call is
-/// dropped.
+/// installed for the running world: every new world starts with the simulated one, headless
+/// (game_statics.cpp), which a front end may replace. With none installed every call is dropped.
 class PondrelIntegration {
  public:
   /// Makes `sdk` the one every call goes to, replacing any before it.
   static void Install(std::unique_ptr<PublisherSdk> sdk);
   /// The installed SDK, or null.
   static PublisherSdk* Installed() { return sdk_.get(); }
-  /// Drops the installed SDK: a new world starts without one.
+  /// Drops the installed SDK: from then on every call is dropped.
   static void Reset() { sdk_.reset(); }
 
   static void ShowBanner();

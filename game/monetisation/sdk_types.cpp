@@ -1,9 +1,25 @@
 #include "game/monetisation/sdk_types.h"
 
 #include <array>
+#include <cstddef>
 #include <string_view>
 
 namespace game {
+
+namespace {
+
+/// `names[value]`, or the number as text for a value the enumeration does not name (a cast
+/// from a bad number).
+template <class Enum, std::size_t N>
+std::string NameOf(Enum value, const std::array<std::string_view, N>& names) {
+  const auto index = static_cast<long long>(value);
+  if (index >= 0 && index < static_cast<long long>(N)) {
+    return std::string(names[static_cast<std::size_t>(index)]);
+  }
+  return std::to_string(index);
+}
+
+}  // namespace
 
 std::string ToString(AdRewardType type) {
   static constexpr std::array<std::string_view, 30> kNames = {"revive",
@@ -36,11 +52,22 @@ std::string ToString(AdRewardType type) {
                                                               "free_money",
                                                               "hire_worker",
                                                               "upgrade_recycle"};
-  const auto index = static_cast<std::int32_t>(type);
-  if (index >= 0 && index < static_cast<std::int32_t>(kNames.size())) {
-    return std::string(kNames[static_cast<std::size_t>(index)]);
-  }
-  return std::to_string(index);
+  return NameOf(type, kNames);
+}
+
+std::string ToString(InterstitialTypes type) {
+  static constexpr std::array<std::string_view, 2> kNames = {"game", "menu"};
+  return NameOf(type, kNames);
+}
+
+std::string ToString(LevelFinishedResult result) {
+  static constexpr std::array<std::string_view, 3> kNames = {"win", "lose", "manual_restart"};
+  return NameOf(result, kNames);
+}
+
+std::string ToString(ChangeCondition condition) {
+  static constexpr std::array<std::string_view, 3> kNames = {"milestone", "buy", "ad_watch"};
+  return NameOf(condition, kNames);
 }
 
 }  // namespace game

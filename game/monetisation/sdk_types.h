@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "game/monetisation/change_condition.h"
+
 namespace game {
 
 // What crosses the publisher SDK's boundary besides plain text; the numbers are the SDK's own.
@@ -47,8 +49,12 @@ enum class InterstitialTypes : std::int32_t { game = 0, menu = 1 };
 /// How an analytics level ended; the game sends `win`.
 enum class LevelFinishedResult : std::int32_t { win = 0, lose = 1, manual_restart = 2 };
 
-/// The SDK's name of `type` ("upgrade_recycle"), or its number as text when it has none.
+/// The SDK's name of a value ("upgrade_recycle", "game", "win", "buy"), or its number as text
+/// when it has none.
 std::string ToString(AdRewardType type);
+std::string ToString(InterstitialTypes type);
+std::string ToString(LevelFinishedResult result);
+std::string ToString(ChangeCondition condition);
 
 /// What the reward event passes along with the reward type. The game ignores all of it.
 struct AdReward {

@@ -210,6 +210,55 @@ TEST(DesktopRunner, TheSplashScreenCoversTheYardWithItsTitleOnIt) {
   EXPECT_GT(between, box * 7 / 10) << "letters, not blocks";
 }
 
+/// The simulated advertisement's backdrop and close button.
+constexpr Rgb kAdBackdrop{0x0e, 0x15, 0x20};
+constexpr Rgb kAdButton{0xff, 0xd2, 0x4a};
+
+/// The `"player":{...}` part of a `state` answer.
+std::string PlayerOf(const std::string& state) {
+  const std::size_t at = state.find(R"("player":{)");
+  return at == std::string::npos ? "" : state.substr(at, state.find('}', at) - at);
+}
+
+TEST(DesktopRunner, AnAdvertisementCoversTheYardTakesItsTouchesAndPaysWhenClosedAfterItsCountdown) {
+  if (!CanDraw()) GTEST_SKIP() << "neither a display nor xvfb-run (package xvfb) is here";
+  ScratchFolder folder;
+  // A drag on the panel, once drawn, would steer the player were it not taking the touches; then
+  // the close button, tapped after the countdown, and a second advertisement for the picture.
+  const std::filesystem::path script = folder.Write("ad.txt",
+                                                    "wait 4.2\n"
+                                                    "call Core ADSManager ShowReward 3\n"
+                                                    "frames 1\n"
+                                                    "state\n"
+                                                    "touch down 100 300\n"
+                                                    "frames 2\n"
+                                                    "touch move 100 100\n"
+                                                    "wait 1\n"
+                                                    "touch up 100 100\n"
+                                                    "state\n"
+                                                    "wait 4.5\n"
+                                                    "touch down 270 840\n"
+                                                    "touch up 270 840\n"
+                                                    "frames 1\n"
+                                                    "call Core ADSManager ShowReward 2\n");
+  const std::filesystem::path shot = folder.path() / "ad.png";
+  const testing::Process run = RunProcess(
+      folder, WithDisplay(Quote(BINWRIGHT_EXECUTABLE) + " --memory --size 540x960 --script " +
+                          Quote(script) + " --frames 2 --screenshot " + Quote(shot)));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  ASSERT_EQ(run.out.size(), 15u) << run.err;
+  EXPECT_NE(PlayerOf(run.out[3]), "");
+  EXPECT_EQ(PlayerOf(run.out[9]), PlayerOf(run.out[3])) << "the drag on the panel steered nothing";
+  EXPECT_THAT(run.err, ::testing::HasSubstr("upgrade_recycle advertisement was watched"));
+
+  const Picture picture(shot);
+  ASSERT_TRUE(picture.loaded()) << stbi_failure_reason();
+  for (const auto& [x, y] : {std::pair{5, 5}, {534, 5}, {5, 954}, {534, 954}}) {
+    EXPECT_TRUE(Near(picture.at(x, y), kAdBackdrop, 2)) << "no yard at " << x << ", " << y;
+  }
+  EXPECT_TRUE(Near(picture.at(130, 805), kAdButton, 2)) << "the close button, bottom centre";
+}
+
 TEST(DesktopRunner, TheSceneDrawsAtItsRenderScaleUnderAUiAtFullResolution) {
   if (!CanDraw()) GTEST_SKIP() << "neither a display nor xvfb-run (package xvfb) is here";
   ScratchFolder folder;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/console/console.h"
+#include "engine/core/quote.h"
 #include "engine/core/world.h"
 #include "game/monetisation/advertisement_panel.h"
 #include "game/monetisation/publisher_sdk_updater.h"
@@ -22,8 +23,7 @@ std::optional<SimulatedAdProvider::Outcome> OutcomeNamed(const std::string& name
 std::string Ask(const std::string& name) {
   const std::optional<SimulatedAdProvider::Outcome> outcome = OutcomeNamed(name);
   if (!outcome) {
-    return engine::Console::Error("ad: OUTCOME is watch or fail, not " +
-                                  engine::Console::Quote(name));
+    return engine::Console::Error("ad: OUTCOME is watch or fail, not " + engine::Quote(name));
   }
   SimulatedAdProvider* provider = SimulatedAdProvider::Installed();
   if (!provider) return engine::Console::Error("ad: no simulated advertisements here");

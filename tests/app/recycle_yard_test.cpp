@@ -28,7 +28,8 @@ std::vector<std::string> PlayYard(const std::string& commands) {
   return answers;
 }
 
-bool PanelShown(const std::string& answer) {
+/// Whether the first object of an `objects` answer is active.
+bool Shown(const std::string& answer) {
   return nlohmann::json::parse(answer)[0]["active"].get<bool>();
 }
 
@@ -68,16 +69,30 @@ TEST(RecycleYard, TheYardHasItsSortingModulesTheirPadsAndTheRecycleUpgradeWindow
   EXPECT_EQ(answers[1], R"("lvl 1")");
   EXPECT_EQ(answers[2], R"("15")");
   EXPECT_EQ(answers[3], R"("15")");
-  EXPECT_FALSE(PanelShown(answers[4]));
+  EXPECT_FALSE(Shown(answers[4]));
 
-  EXPECT_TRUE(PanelShown(answers[7])) << "walking onto the spot opens the window";
+  EXPECT_TRUE(Shown(answers[7])) << "walking onto the spot opens the window";
   EXPECT_EQ(answers[8], "ok") << "the ad button asks for the recycle-upgrade reward";
   EXPECT_EQ(answers[10], R"("lvl 2")") << "the starting 20 coins pay for the first upgrade";
-  EXPECT_FALSE(PanelShown(answers[13]));
+  EXPECT_FALSE(Shown(answers[13]));
   const auto upgraded = nlohmann::json::parse(answers[14]);
   EXPECT_EQ(upgraded["recycleLevel"], 1);
   EXPECT_DOUBLE_EQ(upgraded["money"].get<double>(), 5.0);
   EXPECT_DOUBLE_EQ(upgraded["recycleTimer"].get<double>(), 3.2);
+}
+
+TEST(RecycleYard, AMachineWhoseMaterialNoModuleSuppliesShowsItsSignUntilTheModuleIsBought) {
+  const std::string kSigns =
+      "objects Yard/Production/Machine1/NoMaterial\nobjects Yard/Production/Machine2/NoMaterial\n";
+  const std::vector<std::string> answers = PlayYard(
+      "call Yard/Production MachinesManager Buy 1\ncall Yard/Production MachinesManager Buy 2\n"
+      "wait 0.1\n" +
+      kSigns + "call Yard/Sorting RecycleManager Buy 1\n" + kSigns);
+  ASSERT_EQ(answers.size(), 8u);
+  EXPECT_TRUE(Shown(answers[3])) << "Plastic is not sorted yet";
+  EXPECT_TRUE(Shown(answers[4])) << "nor Resin";
+  EXPECT_FALSE(Shown(answers[6])) << "the Plastic module is bought";
+  EXPECT_TRUE(Shown(answers[7]));
 }
 
 /// Where a sphere trigger stands on the ground, and its radius, as the console reports them.

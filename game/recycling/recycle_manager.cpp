@@ -33,8 +33,7 @@ constexpr int kSortingModuleStep = 11;
 // Module ids 0 to 4 supply the material boxes of the same number; later ones read as this.
 constexpr int kMaterialModules = 5;
 constexpr ResourceList kBeyondMaterials = ResourceList::Paper;
-// Seconds per box at level 0, and what each level takes off.
-constexpr float kBaseRecycleTimer = 3.3f;
+// Each upgrade level takes a tenth of a second off the machine's seconds per box.
 constexpr float kLevelsPerSecond = 10.0f;
 
 std::string UnlockId(int id) { return "Recycle_Machine_id" + std::to_string(id); }
@@ -152,7 +151,7 @@ ResourceList RecycleManager::GetResourceById(int id) {
 }
 
 float RecycleManager::SecondsPerBox(int level) {
-  return kBaseRecycleTimer - static_cast<float>(level) / kLevelsPerSecond;
+  return RecycleMachine::kDefaultRecycleTimer - static_cast<float>(level) / kLevelsPerSecond;
 }
 
 void RecycleManager::UpdateRecycleMachineTimer() {

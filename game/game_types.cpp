@@ -47,6 +47,7 @@
 #include "game/recycling/recycle_machine.h"
 #include "game/recycling/recycle_manager.h"
 #include "game/recycling/scripted_animation_player.h"
+#include "game/recycling/ui_recycle.h"
 #include "game/recycling/warehouse_place.h"
 
 namespace game {
@@ -74,6 +75,7 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
   ScriptedAnimationPlayer::Register(registry);
   WarehousePlace::Register(registry);
   RecycleManager::Register(registry);
+  UIRecycle::Register(registry);
   MachineCrafting::Register(registry);
   MachineTriggerID::Register(registry);
   MachinesManager::Register(registry);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 #include <string>
 
 #include "engine/animation/animator.h"
@@ -16,6 +17,7 @@
 #include "game/monetisation/analytic.h"
 #include "game/player/audio_manager.h"
 #include "game/production/missing_references.h"
+#include "game/progression/build_pads.h"
 #include "game/progression/tutorial_manager.h"
 #include "game/recycling/garbage_manager.h"
 
@@ -69,19 +71,12 @@ void MachinesManager::LoadSaved(MachineData& machine) const {
   const engine::PreferenceStore& store = world().prefs();
   machine.IsActive = store.GetInt(SavedKeys::Machines.Of(machine.ID));
   machine.Level = LoadLevel(SavedKeys::MachinesLevel.Of(machine.ID));
-  // Below 0 when the last step took more than was owed: nothing is owed then.
-  if (const auto owed = store.FindInt(SavedKeys::MachinesPrice.Of(machine.ID))) {
-    machine.Price = std::max(*owed, 0);
-  }
+  machine.Price = OwedBuildPrice(world(), SavedKeys::MachinesPrice.Of(machine.ID), machine.Price);
   machine.UpgradePriceProcess = store.GetInt(SavedKeys::MachinesUpgradePrice.Of(machine.ID));
 }
 
 void MachinesManager::PricePads(const MachineData& machine, std::size_t index) const {
-  if (const engine::GameObject* buildPad = machine.UIButtonObject.get()) {
-    if (auto* pad = buildPad->GetComponentInChildren<UI_Button_Interactable>(true)) {
-      pad->SetPrice(machine.Price, machine.ID);
-    }
-  }
+  PriceBuildPad(machine.UIButtonObject.get(), machine.Price, machine.ID);
   if (UI_Button_Interactable* pad = machine._UIUpgradeComponent.get()) {
     pad->SetPrice(UpgradeOwed(machine, index), machine.ID);
   }
@@ -122,15 +117,8 @@ const UpgradeBalance& MachinesManager::Balance(std::size_t index) const {
   return table.back();
 }
 
-std::optional<std::size_t> MachinesManager::IndexOf(int id) const {
-  const auto found = std::find_if(machinesItem.begin(), machinesItem.end(),
-                                  [id](const MachineData& machine) { return machine.ID == id; });
-  if (found == machinesItem.end()) return std::nullopt;
-  return static_cast<std::size_t>(found - machinesItem.begin());
-}
-
 void MachinesManager::BuyingProcess(int id, int price) {
-  const std::optional<std::size_t> index = IndexOf(id);
+  const std::optional<std::size_t> index = IndexOfId(machinesItem, id);
   if (!index) return;
   MachineData& machine = machinesItem[*index];
   machine.Price = price;
@@ -139,7 +127,7 @@ void MachinesManager::BuyingProcess(int id, int price) {
 }
 
 void MachinesManager::UpgradeProcess(int id, int price) {
-  const std::optional<std::size_t> index = IndexOf(id);
+  const std::optional<std::size_t> index = IndexOfId(machinesItem, id);
   if (!index) return;
   MachineData& machine = machinesItem[*index];
   machine.UpgradePriceProcess = price;
@@ -148,7 +136,7 @@ void MachinesManager::UpgradeProcess(int id, int price) {
 }
 
 void MachinesManager::Buy(int id) {
-  const std::optional<std::size_t> index = IndexOf(id);
+  const std::optional<std::size_t> index = IndexOfId(machinesItem, id);
   // A machine is built once: a second call must not raise the player level again.
   if (!index || machinesItem[*index].IsActive > 0) return;
   MachineData& machine = machinesItem[*index];
@@ -169,7 +157,7 @@ void MachinesManager::Buy(int id) {
 }
 
 void MachinesManager::Upgrade(int id) {
-  const std::optional<std::size_t> index = IndexOf(id);
+  const std::optional<std::size_t> index = IndexOfId(machinesItem, id);
   if (!index) return;
   MachineData& machine = machinesItem[*index];
   machine.UpgradePriceProcess = 0;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,8 +55,6 @@ class MachinesManager : public engine::Component, public IManagement, public Mac
   int _level = 0;
 
  private:
-  /// The list position of the machine with `id`; none for an id no machine has.
-  std::optional<std::size_t> IndexOf(int id) const;
   void LoadMachine(std::size_t index);
   /// Built, level and the amounts still owed, from the save.
   void LoadSaved(MachineData& machine) const;

@@ -10,11 +10,19 @@
 #include "engine/core/saturating.h"
 #include "engine/core/world.h"
 #include "engine/scene/type_registry.h"
+#include "game/core/components_manager.h"
 #include "game/core/saved_keys.h"
 #include "game/monetisation/ads_manager.h"
+#include "game/recycling/recycle_manager.h"
 #include "game/recycling/warehouse_place.h"
 
 namespace game {
+namespace {
+
+// Boxes made at the pace the recycle manager sets for the tutorial's first steps.
+constexpr int kFastBoxes = 2;
+
+}  // namespace
 
 void RecycleMachine::Register(engine::TypeRegistry& registry) {
   registry.Add<RecycleMachine>("RecycleMachine")
@@ -68,7 +76,7 @@ void RecycleMachine::Recycling() {
 }
 
 void RecycleMachine::MakeBox() {
-  ++_productGeneratedForTutorial;
+  _productGeneratedForTutorial = engine::SaturatingAdd(_productGeneratedForTutorial, 1);
   // Last in, first out: the piece handed over most recently becomes the next box.
   _id = _recycleGarbageIDs.back();
   const auto index = static_cast<std::size_t>(_id);
@@ -82,6 +90,12 @@ void RecycleMachine::MakeBox() {
   _recycleGarbageIDs.pop_back();
   // A multiplier below 1 would stall or reverse the countdown; it only ever reads 1 or 2.
   _tempTimer = recycleTimer / static_cast<float>(std::max(ADSManager::SpeedMultiple, 1));
+  // A first game's first boxes come at a faster pace; from the second box on, the level's.
+  if (_productGeneratedForTutorial >= kFastBoxes) {
+    if (RecycleManager* manager = ComponentsManager::RecycleManager()) {
+      manager->UpdateRecycleMachineTimer();
+    }
+  }
 }
 
 }  // namespace game

@@ -20,7 +20,7 @@ class WarehousePlace;
 /// puts one box per piece on the warehouse place of the piece's type, newest piece first.
 class RecycleMachine : public IMachine {
  public:
-  /// Seconds per box at upgrade level 0, before the recycle manager sets its own value.
+  /// Seconds per box at upgrade level 0; the recycle manager sets the value of its level.
   static constexpr float kDefaultRecycleTimer = 3.3f;
 
   static void Register(engine::TypeRegistry& registry);

@@ -6,6 +6,7 @@
 #include "engine/core/world.h"
 #include "game/core/components_manager.h"
 #include "game/recycling/recycle_machine.h"
+#include "game/recycling/recycle_manager.h"
 #include "game/recycling/warehouse_place.h"
 
 namespace game {
@@ -21,9 +22,17 @@ void AddRecyclingConsole(engine::Console& console) {
       }
     });
     if (!places.empty()) state["places"] = std::move(places);
-    if (const RecycleMachine* machine = ComponentsManager::RecycleMachine()) {
-      state["recycleQueue"] = machine->recycleGarbageIDs();
+    const RecycleMachine* machine = ComponentsManager::RecycleMachine();
+    if (machine) state["recycleQueue"] = machine->recycleGarbageIDs();
+    if (const RecycleManager* manager = ComponentsManager::RecycleManager()) {
+      nlohmann::ordered_json modules = nlohmann::ordered_json::array();
+      for (const RecycleMachineItem& module : manager->_recycleMachineItems) {
+        modules.push_back({{"id", module.ID}, {"built", module.IsActive > 0}});
+      }
+      state["modules"] = std::move(modules);
+      state["recycleLevel"] = manager->GetUpgradeLevel();
     }
+    if (machine) state["recycleTimer"] = engine::ShortestDecimal(machine->recycleTimer);
   });
 }
 

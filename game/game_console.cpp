@@ -6,6 +6,7 @@
 #include "game/production/production_console.h"
 #include "game/progression/progression_console.h"
 #include "game/recycling/recycling_console.h"
+#include "game/workers/workers_console.h"
 
 namespace game {
 
@@ -16,6 +17,7 @@ void AddGameConsole(engine::Console& console) {
   AddProductionConsole(console);
   AddProgressionConsole(console);
   AddDeliveryConsole(console);
+  AddWorkersConsole(console);
 }
 
 }  // namespace game

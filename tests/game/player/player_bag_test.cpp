@@ -25,6 +25,7 @@
 #include "game/recycling/recycle_machine.h"
 #include "game/recycling/scripted_animation_player.h"
 #include "tests/game/player/player_fixture.h"
+#include "tests/game/player/recording_worker.h"
 
 namespace game {
 namespace {
@@ -290,7 +291,7 @@ TEST_F(PlayerBagTest, AtLevelZeroTheThirdPieceFillsTheStackAndTheFourthIsRefused
 TEST_F(PlayerBagTest, AWorkersStackHoldsSixPiecesWithoutTheMarkerOrPulses) {
   engine::GameObject& worker = world.scene().CreateObject("Worker");
   worker.AddComponent<engine::SphereCollider>();
-  worker.AddComponent<CarrierWorker>();
+  worker.AddComponent<RecordingWorker>();
   engine::GameObject& workerMarker = world.scene().CreateObject("Full", &worker.transform());
   workerMarker.SetActive(false);
   PlayerBag& workerBag = worker.AddComponent<PlayerBag>();

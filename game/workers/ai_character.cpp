@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/animation/animator.h"
+#include "engine/core/saturating.h"
 #include "engine/core/world.h"
 #include "engine/navigation/nav_mesh_agent.h"
 #include "engine/physics/collider.h"
@@ -176,18 +177,20 @@ void AICharacter::ReactAsProductWorker(engine::GameObject& other, int itemInBagC
 }
 
 void AICharacter::Advance() {
-  _stepCycle = WrapStep(_stepCycle + 1);
+  // The limits are read at every step, so a cycle widens as machines and materials are bought.
+  _stepCycle = NextStep(ID, _stepCycle, MachinesLevelNow(), RecycleLevelNow());
   StartRoutine(AITargetDelay(CurrentPlace()));
 }
 
-int AICharacter::WrapStep(int step) const {
-  // The limits are read at every step, so a cycle widens as machines and materials are bought.
-  const int machinesLevel = MachinesLevelNow();
-  switch (ID) {
+int AICharacter::NextStep(int role, int stepCycle, int machinesLevel, int recycleLevel) {
+  using engine::SaturatingSub;
+  const int step = engine::SaturatingAdd(stepCycle, 1);
+  switch (role) {
     case kMaterialRole:
-      return step > std::min(machinesLevel - 1, RecycleLevelNow()) ? 0 : step;
+      // The highest material index whose machine is bought and whose material is open.
+      return step > std::min(SaturatingSub(machinesLevel, 1), recycleLevel) ? 0 : step;
     case kSecondAreaMaterialRole:
-      return step > machinesLevel - (kFirstAreaMachines + 1) ? 0 : step;
+      return step > SaturatingSub(machinesLevel, kFirstAreaMachines + 1) ? 0 : step;
     case kProductRole:
       return step >= machinesLevel || step >= kFirstAreaMachines ? 0 : step;
     case kSecondAreaProductRole:

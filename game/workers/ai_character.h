@@ -56,6 +56,11 @@ class AICharacter : public CarrierWorker {
   /// 3.2 while carrying, else the animator's normal speed (CharacterAnimator decides).
   void SetSpeed(float speed) override;
 
+  /// The `_stepCycle` after `stepCycle` for `role`, with `machinesLevel` machines bought (the
+  /// last one's index + 1) and `recycleLevel` sorting modules beyond the first: past what is
+  /// bought, back to the start of the role's cycle (0; 5 for the second area's products).
+  static int NextStep(int role, int stepCycle, int machinesLevel, int recycleLevel);
+
   /// The role, 0 to 4.
   int ID = 0;
   /// Source places, indexed by `_stepCycle`.
@@ -79,8 +84,6 @@ class AICharacter : public CarrierWorker {
   void ReactAsProductWorker(engine::GameObject& other, int itemInBagCount);
   /// One step on to the next source place, wrapped by the role's rule; there after a wait.
   void Advance();
-  /// The step after `step` for this role, back to the start of its cycle past what is bought.
-  int WrapStep(int step) const;
   /// The current source place's object, or null (logged once) when the array has none there.
   engine::GameObject* CurrentPlace();
   engine::GameObject* CurrentMachine();

@@ -235,7 +235,9 @@ engine::Routine AICharacter::AITargetDelay(engine::Ref<engine::GameObject> targe
 
 engine::Routine AICharacter::AITargetGarbageDelay(engine::Ref<engine::GameObject> target) {
   co_await engine::Wait(kMoveDelaySeconds);
-  if (target) {
+  // A pickup just before the hand-over ends its wait after the worker has left for more garbage:
+  // sending it back then would leave it at the recycle point with nothing to hand over, for good.
+  if (target && _isBusy) {
     SetDestination(target.get());
   } else {
     StartRoutine(FindTargetDelay());

@@ -90,8 +90,12 @@ class AICharacter : public CarrierWorker {
   engine::GameObject* At(const char* array, std::size_t size, engine::GameObject* entry);
   void SetDestination(engine::GameObject* target);
 
+  /// After the move delay, to `target`.
   engine::Routine AITargetDelay(engine::Ref<engine::GameObject> target);
+  /// After the move delay, to `target` (the recycle point) while still carrying garbage; once the
+  /// garbage has been handed over meanwhile, or without a target, it looks for garbage instead.
   engine::Routine AITargetGarbageDelay(engine::Ref<engine::GameObject> target);
+  /// Looks for garbage now, then every second until there is some.
   engine::Routine FindTargetDelay();
 
   bool warnedMissing_ = false;

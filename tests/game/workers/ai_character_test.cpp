@@ -238,6 +238,19 @@ TEST_F(GarbageWorkerTest, APickupHeadsForTheRecyclePointTwoSecondsLater) {
   EXPECT_TRUE(SentTo(*yard.recyclePoint));
 }
 
+TEST_F(GarbageWorkerTest, APickupsWaitEndingAfterTheHandOverSendsItToGarbageNotBack) {
+  yard.agent->SetStopped(true);  // so that it picks nothing more up on its way
+  engine::GameObject& carried = Piece({1.0f, 0.0f, 1.0f});
+  yard.worker->AITriggered(carried, 0);  // its wait ends at 2 s
+  yard.worker->SetBusyStatus(true);
+  yard.StepFor(0.5f);
+  AtTheRecycleMachine();
+  yard.world.scene().Destroy(carried);  // handed over
+  const engine::GameObject& lying = Piece({3.0f, 0.0f, 3.0f});
+  yard.StepFor(1.6f);
+  EXPECT_TRUE(SentTo(lying)) << "the recycle point would hold it there with nothing to hand over";
+}
+
 TEST_F(GarbageWorkerTest, ABusyWorkerIsSentBackToTheRecyclePointNotToNewGarbage) {
   Piece({3.0f, 0.0f, 3.0f});
   yard.worker->SetBusyStatus(true);

@@ -29,15 +29,16 @@ namespace game {
 struct HiringYard {
   static constexpr int kPrices[] = {30, 150, 300};
 
-  explicit HiringYard(float money = 0.0f, bool tutorial = false,
+  explicit HiringYard(float money = 0.0f, bool withTutorial = false,
                       engine::PreferenceMap saved = engine::PreferenceMap{})
       : world(Options(std::move(saved))) {
     world.prefs().SetFloat(SavedKeys::PlayerMoney.name, money);
     world.scene().Load([&](engine::Scene& scene) {
       wallet = &scene.CreateObject("Wallet").AddComponent<Wallet>();
       analytic = &scene.CreateObject("Analytic").AddComponent<Analytic>();
-      if (tutorial)
-        this->tutorial = &scene.CreateObject("Tutorial").AddComponent<TutorialManager>();
+      if (withTutorial) {
+        tutorial = &scene.CreateObject("Tutorial").AddComponent<TutorialManager>();
+      }
       BuildWindow(scene);
       engine::GameObject& workers = scene.CreateObject("Workers");
       manager = &workers.AddComponent<WorkersManager>();

@@ -1,8 +1,10 @@
 #include "game/workers/ai_character.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <glm/geometric.hpp>
 #include <string>
+#include <vector>
 
 #include "engine/animation/animator.h"
 #include "engine/core/saturating.h"
@@ -39,6 +41,14 @@ bool IsLyingGarbage(const engine::GameObject& piece) {
   return trigger && trigger->enabled();
 }
 
+// The entry `step` of a scene array, or null where the array has none (a step below 0 from the
+// scene included).
+template <class T>
+T* EntryAt(const std::vector<engine::Ref<T>>& entries, int step) {
+  if (step < 0 || static_cast<std::size_t>(step) >= entries.size()) return nullptr;
+  return entries[static_cast<std::size_t>(step)].get();
+}
+
 }  // namespace
 
 void AICharacter::Register(engine::TypeRegistry& registry) {
@@ -56,6 +66,11 @@ void AICharacter::Start() {
   if (!_agent) {
     world().log().Warning("worker \"" + gameObject().path() +
                           "\" has no NavMeshAgent; it stands still");
+  }
+  if (_stepCycle < 0) {
+    world().log().Warning("worker \"" + gameObject().path() + "\" starts at step " +
+                          std::to_string(_stepCycle) + ", below 0; it starts at 0");
+    _stepCycle = 0;
   }
   switch (ID) {
     case kGarbageRole:
@@ -109,10 +124,7 @@ void AICharacter::AITriggered(engine::GameObject& other, int itemInBagCount) {
 }
 
 bool AICharacter::IsCurrentSource(const BoxSource& place) const {
-  if (_stepCycle < 0 || static_cast<std::size_t>(_stepCycle) >= _warehousePlaces.size()) {
-    return false;
-  }
-  const WarehousePlace* current = _warehousePlaces[static_cast<std::size_t>(_stepCycle)].get();
+  const WarehousePlace* current = EntryAt(_warehousePlaces, _stepCycle);
   return current && current == &place;
 }
 
@@ -201,15 +213,12 @@ int AICharacter::NextStep(int role, int stepCycle, int machinesLevel, int recycl
 }
 
 engine::GameObject* AICharacter::CurrentPlace() {
-  const std::size_t index = static_cast<std::size_t>(std::max(_stepCycle, 0));
-  const WarehousePlace* place =
-      index < _warehousePlaces.size() ? _warehousePlaces[index].get() : nullptr;
+  const WarehousePlace* place = EntryAt(_warehousePlaces, _stepCycle);
   return At("_warehousePlaces", _warehousePlaces.size(), place ? &place->gameObject() : nullptr);
 }
 
 engine::GameObject* AICharacter::CurrentMachine() {
-  const std::size_t index = static_cast<std::size_t>(std::max(_stepCycle, 0));
-  return At("machines", machines.size(), index < machines.size() ? machines[index].get() : nullptr);
+  return At("machines", machines.size(), EntryAt(machines, _stepCycle));
 }
 
 engine::GameObject* AICharacter::At(const char* array, std::size_t size,

@@ -96,6 +96,15 @@ TEST(AICharacter, TheSecondAreasProductWorkerStartsAtPlaceFive) {
   EXPECT_EQ(yard.DestinationPlace(), 5);
 }
 
+TEST(AICharacter, AStartBelowStepZeroStartsAtZero) {
+  WorkerYard yard(kRole2, 9);
+  yard.worker->_stepCycle = -3;
+  yard.HireStanding();
+  EXPECT_EQ(yard.worker->_stepCycle, 0);
+  EXPECT_EQ(yard.DestinationPlace(), 0);
+  EXPECT_TRUE(yard.world.log().Contains("starts at step -3, below 0"));
+}
+
 TEST(AICharacter, AnEmptyPlaceThatIsNotTheCurrentOneKeepsTheDestination) {
   for (const int role : {kRole1, kRole2, kRole4}) {
     WorkerYard yard(role, 9);

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/monetisation/pondrel_integration.h"
 #include "tests/game/workers/hiring_fixture.h"
 
 namespace game {
@@ -29,9 +34,33 @@ TEST(HireWorker, PaysOnlyWithMoreMoneyThanThePrice) {
   }
 }
 
-TEST(HireWorker, TheWindowShowsThePriceOfTheWorkerOnOffer) {
+// Keeps the advertisements the game says are on offer.
+struct OfferRecordingSdk : PublisherSdk {
+  explicit OfferRecordingSdk(std::vector<AdRewardType>& offers) : offers_(offers) {}
+  void ShowBanner() override {}
+  void ShowInterstitial(InterstitialTypes /*interstitialType*/) override {}
+  void ShowRewarded(AdRewardType /*rewardType*/) override {}
+  void RaiseAdOfferEvent(AdRewardType rewardType) override { offers_.push_back(rewardType); }
+  void RaiseLevelStartEvent(const std::string& /*level_id*/, bool /*measureFPS*/,
+                            const std::string& /*skin*/, const std::string& /*gameType*/) override {
+  }
+  void RaiseLevelFinishedEvent(const std::string& /*level_id*/, LevelFinishedResult /*result*/,
+                               const std::string& /*reason*/, const std::string& /*enemy*/,
+                               const std::string& /*gameType*/) override {}
+  void RaiseUnlockEvent(const std::string& /*content_id*/,
+                        ChangeCondition /*unlockCondition*/) override {}
+  void RaiseUpgradeEvent(const std::string& /*content_id*/, int /*level*/,
+                         ChangeCondition /*upgradeCondition*/) override {}
+  std::vector<AdRewardType>& offers_;
+};
+
+TEST(HireWorker, TheWindowShowsThePriceOfTheWorkerOnOfferAndOffersTheFreeHire) {
   HiringYard yard;
+  std::vector<AdRewardType> offers;
+  PondrelIntegration::Install(std::make_unique<OfferRecordingSdk>(offers));
   yard.window->ShowWindow(2, 2500);
+  PondrelIntegration::Reset();  // before `offers` goes
+  EXPECT_EQ(offers, std::vector<AdRewardType>{AdRewardType::hire_worker});
   EXPECT_TRUE(yard.window->_isOpen);
   EXPECT_TRUE(yard.WindowShown());
   EXPECT_EQ(yard.window->priceDisplayText->text, "2.5K");

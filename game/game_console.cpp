@@ -7,6 +7,7 @@
 #include "game/production/production_console.h"
 #include "game/progression/progression_console.h"
 #include "game/recycling/recycling_console.h"
+#include "game/workers/workers_console.h"
 
 namespace game {
 
@@ -18,6 +19,7 @@ void AddGameConsole(engine::Console& console) {
   AddProgressionConsole(console);
   AddDeliveryConsole(console);
   AddMonetisationConsole(console);
+  AddWorkersConsole(console);
 }
 
 }  // namespace game

@@ -49,6 +49,10 @@
 #include "game/recycling/scripted_animation_player.h"
 #include "game/recycling/ui_recycle.h"
 #include "game/recycling/warehouse_place.h"
+#include "game/workers/ai_character.h"
+#include "game/workers/hire_worker.h"
+#include "game/workers/ui_button_hire_worker.h"
+#include "game/workers/workers_manager.h"
 
 namespace game {
 
@@ -101,6 +105,10 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
   ADSView::Register(registry);
   PublisherSdkUpdater::Register(registry);
   VehicleWarehouse::Register(registry);
+  AICharacter::Register(registry);
+  WorkersManager::Register(registry);
+  UIButton_HireWorker::Register(registry);
+  HireWorker::Register(registry);
 }
 
 }  // namespace game

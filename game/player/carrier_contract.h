@@ -97,8 +97,31 @@ class GarbageSupply : public engine::Component {
   virtual void CheckGarbageAvailable() = 0;
 };
 
-/// Marks a carrier as a worker's. A carrier without one on its object is the player's; the
-/// carrier decides which once, when it starts.
-class CarrierWorker : public engine::Component {};
+/// A warehouse place: boxes lie on it until a carrier standing there takes them.
+class BoxSource : public engine::Component {
+ public:
+  /// The number of boxes lying on it.
+  virtual int ItemInWarehouse() const = 0;
+};
+
+/// The worker that drives a carrier. A carrier without one on its object is the player's; the
+/// carrier decides which once, when it starts. The carrier reports what it meets, and the places
+/// ask whether to serve it.
+class CarrierWorker : public engine::Component {
+ public:
+  /// The carrier entered `other`: a garbage piece it picked up, the recycle machine it hands
+  /// garbage to, a crafting machine, the loading stack (`itemInBagCount` the boxes it carries)
+  /// or a warehouse place (`itemInBagCount` the boxes lying there).
+  virtual void AITriggered(engine::GameObject& other, int itemInBagCount) = 0;
+  /// True right after the carrier picks garbage up, false once it starts handing it over.
+  virtual void SetBusyStatus(bool status) = 0;
+  /// Whether `place` is where the worker is sent for boxes now; a place serves it only then.
+  virtual bool IsCurrentSource(const BoxSource& place) const = 0;
+  /// New garbage is down, or the worker looks again: sends it to a piece, or back to the
+  /// recycle machine while it carries garbage. The piece chosen, else null.
+  virtual engine::GameObject* FindGarbageTarget() = 0;
+  /// The walking speed, units per second, that what the carrier holds allows.
+  virtual void SetSpeed(float speed) = 0;
+};
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include "engine/core/bounded.h"
 #include "engine/core/world.h"
 #include "engine/scene/type_registry.h"
+#include "game/player/carrier_contract.h"
 #include "game/player/character_mechanics.h"
 
 namespace game {
@@ -17,6 +18,7 @@ void CharacterAnimator::Register(engine::TypeRegistry& registry) {
 
 void CharacterAnimator::Awake() {
   if (!_characterMechanics) _characterMechanics = GetComponent<CharacterMechanics>();
+  worker_ = GetComponent<CarrierWorker>();
   normalSpeed = engine::Bounded(world().log(), gameObject().path() + ": normalSpeed", normalSpeed,
                                 0.0f, CharacterMechanics::kMaxSpeed, kBaseSpeed);
 }
@@ -31,6 +33,7 @@ void CharacterAnimator::PlayerCarryingStatus(bool status) {
   const bool isPlayer = static_cast<bool>(_characterMechanics);
   _speedMove = isPlayer || !status ? normalSpeed : kWorkerCarryingSpeed;
   if (isPlayer) _characterMechanics->_speedMove = _speedMove;
+  if (CarrierWorker* worker = worker_.get()) worker->SetSpeed(_speedMove);
 }
 
 }  // namespace game

@@ -10,6 +10,7 @@ class TypeRegistry;
 
 namespace game {
 
+class CarrierWorker;
 class CharacterMechanics;
 
 /// The "carrying" animation flag and the walking speed that goes with it, for the player and for
@@ -37,6 +38,10 @@ class CharacterAnimator : public engine::Component {
   /// The speed last handed out, units per second.
   float _speedMove = kBaseSpeed;
   engine::Ref<CharacterMechanics> _characterMechanics;
+
+ private:
+  /// The worker walking this character, which takes the speed; none on the player.
+  engine::Ref<CarrierWorker> worker_;
 };
 
 }  // namespace game

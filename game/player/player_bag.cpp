@@ -89,9 +89,14 @@ void PlayerBag::OnTriggerEnter(engine::Collider& other) {
   }
   if (CraftingReceiver* crafting = object.GetComponent<CraftingReceiver>()) {
     StartCraftingHandOver(*crafting);
+    TellWorker(object, CarriedBoxCount());
   }
   if (LoadingStackReceiver* loadingStack = object.GetComponent<LoadingStackReceiver>()) {
     StartLoadingStackHandOver(*loadingStack);
+    TellWorker(object, CarriedBoxCount());
+  }
+  if (const BoxSource* place = object.GetComponent<BoxSource>()) {
+    TellWorker(object, place->ItemInWarehouse());
   }
   if (object.CompareTag(VehicleReceiver::kLoadingTag)) StartVehicleHandOver(object);
 }
@@ -201,9 +206,17 @@ void PlayerBag::PickUpGarbage(CarriedGarbage& garbage) {
     PointCompassAt(points->MainRecyclePoint);
   }
   _isGarbage = true;
+  if (CarrierWorker* worker = _aiCharacter.get()) {
+    worker->AITriggered(garbage.gameObject(), CarriedBoxCount());
+    worker->SetBusyStatus(true);
+  }
 }
 
 void PlayerBag::StartGarbageHandOver(IMachine& machine) {
+  if (CarrierWorker* worker = _aiCharacter.get()) {
+    worker->AITriggered(machine.gameObject(), CarriedBoxCount());
+    worker->SetBusyStatus(false);
+  }
   _receptionPoint = machine.ReceptionPoint;
   StartRoutine(GiveAwayItem(&machine));
   if (CompassManager* points = ComponentsManager::CompassManager()) {
@@ -376,6 +389,12 @@ void PlayerBag::SetCarrying(bool carrying) {
     animator->PlayerCarryingStatus(carrying);
   }
 }
+
+void PlayerBag::TellWorker(engine::GameObject& other, int itemInBagCount) {
+  if (CarrierWorker* worker = _aiCharacter.get()) worker->AITriggered(other, itemInBagCount);
+}
+
+int PlayerBag::CarriedBoxCount() const { return static_cast<int>(recycleItem.size()); }
 
 void PlayerBag::Pulse() {
   if (isPlayer_) world().haptics().LightImpact();

@@ -143,6 +143,10 @@ class PlayerBag : public engine::Component {
   void PointCompassAt(engine::Ref<engine::GameObject> target);
   void PlaySound(int clipID);
   void SetCarrying(bool carrying);
+  /// Reports entering `other` to the carrier's worker, if it is a worker's stack.
+  void TellWorker(engine::GameObject& other, int itemInBagCount);
+  /// Boxes, material and product, in the stack.
+  int CarriedBoxCount() const;
   /// One light-impact pulse; the player's stack only.
   void Pulse();
 

@@ -5,6 +5,7 @@
 #include "engine/scene/type_registry.h"
 #include "game/core/components_manager.h"
 #include "game/core/tags.h"
+#include "game/progression/stand_to_open.h"
 #include "game/progression/upgrade_manager.h"
 #include "game/progression/world_map_ui.h"
 
@@ -26,13 +27,7 @@ void UIButton_OpenWrapper::OnTriggerExit(engine::Collider& other) {
 }
 
 void UIButton_OpenWrapper::Update() {
-  if (!_isPlayer) return;
-  if (_timerToOpen >= kSecondsToOpen) {
-    Open();
-    _isPlayer = false;
-  } else {
-    _timerToOpen += world().time().deltaTime();
-  }
+  if (StandToOpenDue(_isPlayer, _timerToOpen, world().time().deltaTime())) Open();
 }
 
 void UIButton_OpenWrapper::Open() {

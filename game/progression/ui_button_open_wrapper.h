@@ -13,9 +13,6 @@ namespace game {
 /// for a second: once per entry, in the first frame after that second.
 class UIButton_OpenWrapper : public engine::Component {
  public:
-  /// Seconds the player stands before the button opens its target.
-  static constexpr float kSecondsToOpen = 1.0f;
-
   static void Register(engine::TypeRegistry& registry);
 
   void Update() override;

@@ -8,6 +8,7 @@ namespace game {
 
 void GarbageVehicle::Register(engine::TypeRegistry& registry) {
   registry.Add<GarbageVehicle>("GarbageVehicle")
+      .Field("_aiCharacter", &GarbageVehicle::_aiCharacter)
       .Method("UseVehicle", &GarbageVehicle::UseVehicle)
       .Method("SetGarbage", &GarbageVehicle::SetGarbage);
 }
@@ -29,6 +30,10 @@ void GarbageVehicle::SetGarbage() {
     manager->GenerateGarbage();
   } else {
     world().log().Warning("GarbageVehicle: the scene has no GarbageManager; the load is lost");
+  }
+  // A worker not hired yet is inactive and hears nothing.
+  if (CarrierWorker* worker = _aiCharacter.get(); worker && worker->isActiveAndEnabled()) {
+    worker->FindGarbageTarget();
   }
 }
 

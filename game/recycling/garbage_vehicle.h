@@ -3,6 +3,7 @@
 #include "engine/animation/animator.h"
 #include "engine/core/ref.h"
 #include "engine/scene/component.h"
+#include "game/player/carrier_contract.h"
 
 namespace engine {
 class TypeRegistry;
@@ -11,7 +12,8 @@ class TypeRegistry;
 namespace game {
 
 /// The garbage truck: its animation drives it in on the trigger "in" and calls `SetGarbage` at
-/// the moment the load drops. It brings the first load of every game start by itself.
+/// the moment the load drops, and the truck tells the garbage worker. It brings the first load of
+/// every game start by itself.
 class GarbageVehicle : public engine::Component {
  public:
   static constexpr const char* kInTrigger = "in";
@@ -26,6 +28,8 @@ class GarbageVehicle : public engine::Component {
   /// Called by the truck's animation when the load drops: the garbage manager makes the load.
   void SetGarbage();
 
+  /// The garbage worker, sent to each load as it lands; may be inactive (not hired).
+  engine::Ref<CarrierWorker> _aiCharacter;
   engine::Ref<engine::Animator> _trashVehicleAnimator;
 };
 

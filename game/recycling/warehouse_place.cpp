@@ -90,9 +90,11 @@ void WarehousePlace::OnTriggerEnter(engine::Collider& other) {
   PlayerBag* bag = other.GetComponent<PlayerBag>();
   if (!bag) return;
   _playerBag = bag;
-  // Every stack counts as the player's until workers exist: a worker takes boxes only from the
-  // place it was sent to.
-  if (!_recycleItems.empty()) _isWorking = true;
+  // A worker passing on its way elsewhere takes nothing: only the place it was sent to serves it.
+  const CarrierWorker* worker = bag->_aiCharacter.get();
+  if (!_recycleItems.empty() && (bag->IsPlayer() || (worker && worker->IsCurrentSource(*this)))) {
+    _isWorking = true;
+  }
   SetIn(true);
 }
 

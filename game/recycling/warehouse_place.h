@@ -5,6 +5,7 @@
 #include "engine/core/ref.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
+#include "game/player/carrier_contract.h"
 #include "game/recycling/warehouse.h"
 
 namespace engine {
@@ -21,7 +22,7 @@ class RecycleItem;
 
 /// A platform where boxes of one id pile up in a grid until a carrier standing on it takes them,
 /// the top box first, one per 0.25 s. The number of boxes is saved and restored.
-class WarehousePlace : public engine::Component {
+class WarehousePlace : public BoxSource {
  public:
   /// Seconds between two boxes handed to a carrier.
   static constexpr float kHandOverSeconds = 0.25f;
@@ -41,7 +42,7 @@ class WarehousePlace : public engine::Component {
   /// Creates a box with `id` on top of the place and saves the count.
   void AddItem(int id);
   /// The number of boxes on the place.
-  int ItemInWarehouse() const { return static_cast<int>(_recycleItems.size()); }
+  int ItemInWarehouse() const override { return static_cast<int>(_recycleItems.size()); }
 
   /// Garbage type 0..4 of a material place, product id of an output place; the suffix of the
   /// saved count's key.

@@ -20,7 +20,7 @@ using testing::ScratchFolder;
 
 /// Scripts in tests/fixtures that both runners play on the yard from an empty save.
 const std::vector<std::string> kScripts = {"first_boxes.txt", "first_machine.txt", "first_loop.txt",
-                                           "rewarded_ads.txt"};
+                                           "rewarded_ads.txt", "hired_workers.txt"};
 
 /// A line of `lines`, or a mark that there is none.
 std::string LineOr(const std::vector<std::string>& lines, std::size_t index) {

@@ -23,6 +23,7 @@
 #include "game/monetisation/ads_manager.h"
 #include "game/player/audio_manager.h"
 #include "game/progression/rate_us_manager.h"
+#include "tests/game/player/recording_worker.h"
 
 namespace game {
 
@@ -57,7 +58,7 @@ struct CoinWorld {
       player = &scene.CreateObject(worker ? "Worker" : "Player");
       if (!worker) player->SetTag(kPlayerTag);
       playerCollider = &player->AddComponent<engine::SphereCollider>();
-      if (worker) player->AddComponent<CarrierWorker>();
+      if (worker) player->AddComponent<RecordingWorker>();
       interactive = &player->AddComponent<PlayerInteractive>();
     });
   }

@@ -25,6 +25,7 @@
 #include "game/recycling/recycle_machine.h"
 #include "game/recycling/scripted_animation_player.h"
 #include "tests/game/player/player_fixture.h"
+#include "tests/game/player/recording_worker.h"
 
 namespace game {
 namespace {
@@ -290,7 +291,7 @@ TEST_F(PlayerBagTest, AtLevelZeroTheThirdPieceFillsTheStackAndTheFourthIsRefused
 TEST_F(PlayerBagTest, AWorkersStackHoldsSixPiecesWithoutTheMarkerOrPulses) {
   engine::GameObject& worker = world.scene().CreateObject("Worker");
   worker.AddComponent<engine::SphereCollider>();
-  worker.AddComponent<CarrierWorker>();
+  worker.AddComponent<RecordingWorker>();
   engine::GameObject& workerMarker = world.scene().CreateObject("Full", &worker.transform());
   workerMarker.SetActive(false);
   PlayerBag& workerBag = worker.AddComponent<PlayerBag>();
@@ -306,6 +307,66 @@ TEST_F(PlayerBagTest, AWorkersStackHoldsSixPiecesWithoutTheMarkerOrPulses) {
   EXPECT_EQ(workerBag.garbageItems.size(), 6u) << "the seventh is refused";
   EXPECT_FALSE(workerMarker.activeSelf());
   EXPECT_EQ(Pulses(), pulses);
+}
+
+TEST_F(PlayerBagTest, AWorkersStackTellsItsWorkerWhatItMeets) {
+  engine::GameObject& object = world.scene().CreateObject("Worker");
+  object.AddComponent<engine::SphereCollider>();
+  RecordingWorker& worker = object.AddComponent<RecordingWorker>();
+  PlayerBag& workerBag = object.AddComponent<PlayerBag>();
+  StepFor(0.02f);
+  ASSERT_FALSE(workerBag.IsPlayer());
+  const auto touch = [&](engine::GameObject& volume) {
+    workerBag.OnTriggerEnter(*volume.GetComponent<engine::Collider>());
+  };
+  touch(Garbage().gameObject());
+  touch(*machine);
+  EXPECT_EQ(worker.calls,
+            (std::vector<std::string>{"AITriggered Piece 0", "SetBusyStatus true",
+                                      "AITriggered Recycle 0", "SetBusyStatus false"}));
+  touch(*machine);
+  EXPECT_EQ(worker.calls.size(), 4u) << "the machine again, with no garbage: nothing to tell";
+
+  StepFor(0.5f);  // the piece has gone in
+  worker.calls.clear();
+  workerBag.AddRecycleItem(Box(0));
+  workerBag.AddRecycleItem(Box(100));
+  touch(Crafting(3).gameObject());
+  touch(LoadingStack().gameObject());
+  struct PlaceStandIn : BoxSource {
+    int ItemInWarehouse() const override { return 4; }
+  };
+  engine::GameObject& place = Receiver("Place", {-30.0f, 0.0f, 0.0f});
+  place.AddComponent<PlaceStandIn>();
+  touch(place);
+  EXPECT_EQ(worker.calls,
+            (std::vector<std::string>{"AITriggered Crafting 2", "AITriggered LoadingStack 2",
+                                      "AITriggered Place 4"}))
+      << "a machine that wants nothing carried is reported all the same";
+}
+
+TEST_F(PlayerBagTest, AWorkersBoxesNeitherPulseNorShowTheMarker) {
+  engine::GameObject& object = world.scene().CreateObject("Worker");
+  object.AddComponent<engine::SphereCollider>();
+  object.AddComponent<RecordingWorker>();
+  engine::GameObject& workerMarker = world.scene().CreateObject("Full", &object.transform());
+  workerMarker.SetActive(false);
+  PlayerBag& workerBag = object.AddComponent<PlayerBag>();
+  workerBag.maxCapacityObject = &workerMarker;
+  StepFor(0.02f);
+  const int pulses = Pulses();
+  for (int i = 0; i < 6; ++i) workerBag.AddRecycleItem(Box(0));
+  EXPECT_EQ(workerBag.recycleItem.size(), 6u);
+  EXPECT_EQ(Pulses(), pulses);
+  EXPECT_FALSE(workerMarker.activeSelf());
+}
+
+TEST_F(PlayerBagTest, ThePlayersStackTellsNoWorker) {
+  StepFor(0.02f);
+  RecordingWorker& late = carrier->AddComponent<RecordingWorker>();  // after the stack decided
+  Touch(Garbage());
+  Touch(*machine);
+  EXPECT_TRUE(late.calls.empty());
 }
 
 TEST_F(PlayerBagTest, AFullStackIgnoresTheRestOfThatVolume) {

@@ -15,6 +15,7 @@
 #include "game/recycling/garbage_item.h"
 #include "game/recycling/garbage_manager.h"
 #include "game/recycling/garbage_vehicle.h"
+#include "tests/game/player/recording_worker.h"
 #include "tests/support/quiet_world.h"
 
 namespace game {
@@ -312,6 +313,29 @@ TEST(GarbageSupply, AYardMissingItsPiecesOrItsManagerLogsAndKeepsRunning) {
     EXPECT_TRUE(yard.Pieces().empty());
     EXPECT_TRUE(yard.world().log().Contains(row.logged));
   }
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+TEST(GarbageVehicle, SendsItsWorkerToEachLoadOnlyOnceTheWorkerIsHired) {
+  engine::World world(binwright::testing::QuietWorld());
+  RecordingWorker* worker = nullptr;
+  GarbageVehicle* truck = nullptr;
+  world.scene().Load([&](engine::Scene& scene) {
+    worker = &scene.CreateObject("Worker").AddComponent<RecordingWorker>();
+    worker->gameObject().SetActive(false);
+    truck = &scene.CreateObject("Truck").AddComponent<GarbageVehicle>();
+    truck->_aiCharacter = worker;
+  });
+  truck->SetGarbage();
+  EXPECT_EQ(worker->garbageSearches, 0);
+  worker->gameObject().SetActive(true);
+  truck->SetGarbage();
+  EXPECT_EQ(worker->garbageSearches, 1);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "engine/scene/rotation.h"
 #include "game/core/saved_keys.h"
+#include "tests/game/player/recording_worker.h"
 #include "tests/game/recycling/recycling_fixture.h"
 
 namespace game {
@@ -227,6 +228,32 @@ TEST_F(WarehousePlaceTest, HandsTheTopBoxAtOnceThenOneEveryQuarterSecond) {
   ASSERT_EQ(bag->recycleItem.size(), 3u);
   for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(bag->recycleItem[i], placed[2 - i]);
   EXPECT_EQ(place->ItemInWarehouse(), 0);
+}
+
+TEST(WarehousePlaceWorker, ServesAWorkerOnlyWhileItIsThatWorkersCurrentPlace) {
+  for (const bool current : {false, true}) {
+    SCOPED_TRACE(current ? "its current place" : "another place");
+    RecyclingWorld yard;
+    WarehousePlace* place = nullptr;
+    PlayerBag* bag = nullptr;
+    RecordingWorker* worker = nullptr;
+    yard.world.scene().Load([&](engine::Scene& scene) {
+      yard.BuildSupport(scene);
+      place = &RecyclingWorld::MakePlace(scene, 0, 2, 3);
+      bag = &RecyclingWorld::MakeCarrier(scene, "Worker", {10.0f, 0.0f, 0.0f});
+      worker = &bag->gameObject().AddComponent<RecordingWorker>();
+    });
+    for (int i = 0; i < 2; ++i) place->AddItem(0);
+    if (current) worker->currentSource = place;
+    yard.StepFor(0.1f);
+    bag->transform().SetPosition({0.0f, 0.0f, 0.0f});
+    yard.StepFor(1.0f);
+    EXPECT_EQ(bag->recycleItem.size(), current ? 2u : 0u);
+    EXPECT_EQ(place->ItemInWarehouse(), current ? 0 : 2);
+    ASSERT_FALSE(worker->triggered.empty());
+    EXPECT_EQ(worker->triggered.front(), (std::pair<std::string, int>{"Place0", 2}))
+        << "the worker hears of the boxes either way";
+  }
 }
 
 TEST_F(WarehousePlaceTest, GivesNothingToAnEmptyPlaceVisitorAFullStackOrAStackWithGarbage) {

@@ -3,9 +3,14 @@
 #include <array>
 #include <string>
 
+#include "engine/core/ref.h"
 #include "engine/core/world.h"
 #include "engine/scene/type_registry.h"
+#include "game/core/components_manager.h"
+#include "game/monetisation/pondrel_callbacks.h"
 #include "game/monetisation/pondrel_integration.h"
+#include "game/recycling/recycle_manager.h"
+#include "game/workers/hire_worker.h"
 
 namespace game {
 
@@ -13,15 +18,21 @@ void ADSManager::Register(engine::TypeRegistry& registry) {
   registry.Add<ADSManager>("ADSManager").Method("ShowReward", &ADSManager::ShowReward);
 }
 
+void ADSManager::OnEnable() {
+  if (_rewardSubscribed) return;
+  _rewardSubscribed = true;
+  PondrelCallbacks::Rewarded::OnAdReceivedRewardEvent.Subscribe(
+      [self = engine::Ref<ADSManager>(this)](const std::string&, const AdReward&, const AdInfo&,
+                                             AdRewardType) {
+        if (self) self->AdReceivedReward();
+      });
+}
+
 void ADSManager::CheckInterstitialAvailable(int count) {
   _interIsActive = count > kBundlesBeforeInterstitials;
   world().log().Info(std::string("CheckInterstitialAvailable-----") +
                      (_interIsActive ? "True" : "False"));
 }
-
-}  // namespace game
-
-namespace game {
 
 std::optional<AdRewardType> ADSManager::RewardType(int rewardId) {
   static constexpr std::array<AdRewardType, 7> kTypes = {
@@ -36,6 +47,19 @@ void ADSManager::ShowReward(int rewardId) {
   _rewardID = rewardId;
   if (const auto type = RewardType(rewardId)) _rewardType = *type;
   PondrelIntegration::ShowRewarded(_rewardType);
+}
+
+void ADSManager::AdReceivedReward() {
+  switch (_rewardID) {
+    case kRewardHireWorker:
+      if (HireWorker* window = ComponentsManager::HireWorker()) window->AdsBuy();
+      break;
+    case kRewardRecycleUpgrade:
+      if (RecycleManager* recycle = ComponentsManager::RecycleManager()) recycle->AdsUpgrade();
+      break;
+    default:
+      break;
+  }
 }
 
 }  // namespace game

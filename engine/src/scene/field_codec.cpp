@@ -64,24 +64,28 @@ nlohmann::json WriteRotation(const glm::quat& value) {
 bool CheckReferenceShape(const nlohmann::json& json, ReadContext& context) {
   constexpr std::string_view kExpected =
       "a reference: {\"ref\": PATH}, {\"ref\": PATH, \"component\": TYPE}, "
-      "{\"template\": NAME} or null";
+      "{\"ref\": PATH, \"component\": TYPE, \"index\": N}, {\"template\": NAME} or null";
   if (json.is_null()) return true;
   if (!json.is_object()) return context.Expected(kExpected);
   const bool byPath = json.contains("ref") && json["ref"].is_string();
   const bool byTemplate = json.contains("template") && json["template"].is_string();
   if (byPath == byTemplate) return context.Expected(kExpected);
   for (const auto& [key, item] : json.items()) {
-    if (key != "ref" && key != "template" && key != "component") {
+    if (key != "ref" && key != "template" && key != "component" && key != "index") {
       return context.Expected(kExpected);
     }
     if (key == "component" && !item.is_string()) return context.Expected(kExpected);
+    if (key == "index" && (!item.is_number_unsigned() || !json.contains("component"))) {
+      return context.Expected(kExpected);
+    }
   }
   return true;
 }
 
-bool ResolveReference(const nlohmann::json& json, bool wantsComponent,
-                      const std::function<Object*(GameObject&, std::string_view type)>& pick,
-                      Object*& found, ReadContext& context) {
+bool ResolveReference(
+    const nlohmann::json& json, bool wantsComponent,
+    const std::function<Object*(GameObject&, std::string_view type, std::size_t index)>& pick,
+    Object*& found, ReadContext& context) {
   GameObject* object = nullptr;
   if (json.contains("template")) {
     const std::string name = json["template"].get<std::string>();
@@ -104,12 +108,13 @@ bool ResolveReference(const nlohmann::json& json, bool wantsComponent,
     found = object;
     return true;
   }
-  found = pick(*object, type);
+  const std::size_t index = json.contains("index") ? json["index"].get<std::size_t>() : 0;
+  found = pick(*object, type, index);
   return found != nullptr;
 }
 
-Object* PickComponent(GameObject& object, std::string_view type, ReadContext& context,
-                      const std::function<bool(Object&)>& accepts) {
+Object* PickComponent(GameObject& object, std::string_view type, std::size_t index,
+                      ReadContext& context, const std::function<bool(Object&)>& accepts) {
   const ComponentTypeInfo* info = nullptr;
   if (!type.empty()) {
     info = context.types().Find(type);
@@ -118,14 +123,20 @@ Object* PickComponent(GameObject& object, std::string_view type, ReadContext& co
       return nullptr;
     }
   }
-  bool typeFound = false;
+  // The first of the type that fits; with an index, exactly the one at it, which must fit.
+  std::size_t matches = 0;
   for (const auto& component : object.components()) {
     if (info && !info->Matches(*component)) continue;
-    typeFound = true;
-    if (accepts(*component)) return component.get();
+    const bool chosen = index == 0 || matches == index;
+    ++matches;
+    if (chosen && accepts(*component)) return component.get();
+    if (chosen && index > 0) break;
   }
-  if (info && !typeFound) {
+  if (info && matches == 0) {
     context.Fail("\"" + object.path() + "\" has no " + std::string(type));
+  } else if (info && index >= matches) {
+    context.Fail("\"" + object.path() + "\" has " + std::to_string(matches) + " " +
+                 std::string(type) + ", no index " + std::to_string(index));
   } else if (info) {
     context.Fail("a " + std::string(type) + " does not fit this field");
   } else {
@@ -142,7 +153,14 @@ nlohmann::json WriteReference(const Object* target) {
   const auto* component = dynamic_cast<const Component*>(target);
   const ComponentTypeInfo* info = TypeRegistry::Global().Find(*component);
   nlohmann::json out = {{"ref", component->gameObject().path()}};
-  if (info) out["component"] = info->name();
+  if (!info) return out;
+  out["component"] = info->name();
+  std::size_t index = 0;
+  for (const auto& other : component->gameObject().components()) {
+    if (other.get() == component) break;
+    if (info->Matches(*other)) ++index;
+  }
+  if (index > 0) out["index"] = index;
   return out;
 }
 

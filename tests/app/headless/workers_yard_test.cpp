@@ -5,11 +5,11 @@
 #include <cmath>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 #include <string>
 
-#include "app/session.h"
-#include "engine/core/application.h"
+#include "app/seeded_yard.h"
 #include "engine/core/world.h"
 #include "game/core/saved_keys.h"
 
@@ -19,17 +19,33 @@ namespace {
 constexpr int kFramesPerSecond = 60;
 constexpr int kWorkers = 5;
 
+/// Every worker hired, on a save that holds nothing else.
 std::unique_ptr<Session> StartHiredYard() {
-  RunOptions options;
-  options.memory = true;
-  const engine::Log::Sink quiet = [](engine::Log::Level, std::string_view) {};
-  return Session::Start(options, "workers", std::make_unique<engine::HeadlessApplication>(), quiet,
-                        [](engine::World& world, engine::Console& console) {
-                          for (int id = 0; id < kWorkers; ++id) {
-                            world.prefs().SetInt(game::SavedKeys::WorkerIsActive.Of(id), 1);
-                          }
-                          return LoadGame(world, console);
-                        });
+  return StartSeededYard("workers", [](engine::PreferenceStore& prefs) {
+    for (int id = 0; id < kWorkers; ++id) prefs.SetInt(game::SavedKeys::WorkerIsActive.Of(id), 1);
+  });
+}
+
+/// A game some way in: the tutorial finished, machines 0 to 2 and sorting modules 1 and 2
+/// built, and every worker hired.
+std::unique_ptr<Session> StartRunningYard() {
+  return StartSeededYard("workers", [](engine::PreferenceStore& prefs) {
+    using game::SavedKeys;
+    prefs.SetInt(SavedKeys::Tutorial.name, 1);
+    for (int machine = 0; machine < 3; ++machine) prefs.SetInt(SavedKeys::Machines.Of(machine), 1);
+    prefs.SetInt(SavedKeys::MachineManagerLevel.name, 3);
+    for (int module = 1; module <= 2; ++module) {
+      prefs.SetInt(SavedKeys::RecycleMachines.Of(module), 1);
+    }
+    prefs.SetInt(SavedKeys::RecycleManagerLevel.name, 2);
+    for (int id = 0; id < kWorkers; ++id) prefs.SetInt(SavedKeys::WorkerIsActive.Of(id), 1);
+  });
+}
+
+void RunSeconds(Session& session, int seconds) {
+  for (int frame = 0; frame < seconds * kFramesPerSecond; ++frame) {
+    session.world().Frame(1.0f / kFramesPerSecond);
+  }
 }
 
 std::string Ask(Session& session, const std::string& line) {
@@ -74,6 +90,33 @@ TEST(WorkersYard, HiredWorkersKeepTheFirstMachineAndTheLoadingStackSupplied) {
   }
   EXPECT_GT(fedMachine, 0) << "no box reached machine 0";
   EXPECT_GT(mostOnTheLoadingStack, 2) << "more products than the two a new game starts with";
+}
+
+TEST(WorkersYard, TenMinutesWithoutInputFillOrdersFromGarbageToMoney) {
+  std::unique_ptr<Session> yard = StartRunningYard();
+  ASSERT_TRUE(yard);
+  // The player stands where the first bay drops its coin bundles, and does nothing else.
+  ASSERT_EQ(Ask(*yard, "teleport -2.9 -21.4"), "ok\n");
+  const nlohmann::json before = nlohmann::json::parse(Ask(*yard, "state"));
+  ASSERT_EQ(before["machines"][2]["built"], true);
+  ASSERT_EQ(before["modules"][2]["built"], true);
+
+  // Materials 0 to 2 are open, so boxes of each reach their place and products theirs.
+  std::set<std::string> placesFilled;
+  for (int second = 0; second < 600; second += 10) {
+    RunSeconds(*yard, 10);
+    const nlohmann::json state = nlohmann::json::parse(Ask(*yard, "state"));
+    for (const auto& [place, boxes] : state["places"].items()) {
+      if (boxes.get<int>() > 0) placesFilled.insert(place);
+    }
+  }
+  const nlohmann::json after = nlohmann::json::parse(Ask(*yard, "state"));
+  for (const char* place : {"0", "1", "2", "100", "200", "300"}) {
+    EXPECT_TRUE(placesFilled.contains(place)) << "place " << place << " never held a box";
+  }
+  EXPECT_GT(after["orderCounter"].get<int>(), before["orderCounter"].get<int>());
+  EXPECT_GT(after["lifetime"].get<double>(), before["lifetime"].get<double>() + 100.0);
+  EXPECT_GT(after["money"].get<double>(), before["money"].get<double>() + 100.0);
 }
 
 }  // namespace

@@ -64,6 +64,24 @@ TEST_F(LoaderTest, ReadsObjectsComponentsFieldsAndReferences) {
   EXPECT_EQ(world.scene().objectCount(), 4u);
 }
 
+TEST_F(LoaderTest, AnIndexPicksOneOfSeveralComponentsOfATypeAndIsWrittenBack) {
+  ASSERT_TRUE(Load(R"({"objects": [
+    {"name": "A", "components": [{"type": "Mover", "peer": {"ref": "B", "component": "Mover",
+                                                             "index": 1}}]},
+    {"name": "B", "components": [{"type": "Mover", "count": 1}, {"type": "Label"},
+                                 {"type": "Mover", "count": 2}]}]})"))
+      << error;
+  const auto* mover = world.scene().Find("A")->GetComponent<Mover>();
+  ASSERT_TRUE(mover->peer);
+  EXPECT_EQ(mover->peer->count, 2) << "the second Mover, past the Label between them";
+  EXPECT_EQ(Codec<Ref<Mover>>::Write(mover->peer),
+            nlohmann::json::parse(R"({"ref": "B", "component": "Mover", "index": 1})"));
+  const auto* first = world.scene().Find("B")->GetComponent<Mover>();
+  EXPECT_EQ(Codec<Ref<Mover>>::Write(Ref<Mover>(const_cast<Mover*>(first))),
+            nlohmann::json::parse(R"({"ref": "B", "component": "Mover"})"))
+      << "the first of its type needs no index";
+}
+
 TEST_F(LoaderTest, ABadFileSaysWhereAndWhatAndLoadsNothing) {
   const struct {
     const char* name;
@@ -117,6 +135,19 @@ TEST_F(LoaderTest, ABadFileSaysWhereAndWhatAndLoadsNothing) {
        R"({"objects": [{"name": "A", "components": [{"type": "Mover",
            "peer": {"ref": "B", "component": "Mover"}}]}, {"name": "B"}]})",
        "objects[0].components[0].peer: \"B\" has no Mover"},
+      {"component index past the last of its type",
+       R"({"objects": [{"name": "A", "components": [{"type": "Mover",
+           "peer": {"ref": "B", "component": "Mover", "index": 2}}]},
+          {"name": "B", "components": [{"type": "Mover"}, {"type": "Label"}, {"type": "Mover"}]}]})",
+       "objects[0].components[0].peer: \"B\" has 2 Mover, no index 2"},
+      {"component index that is no whole number",
+       R"({"objects": [{"name": "A", "components": [{"type": "Mover",
+           "peer": {"ref": "A", "component": "Mover", "index": -1}}]}]})",
+       "objects[0].components[0].peer: expected a reference"},
+      {"component index without a component type",
+       R"({"objects": [{"name": "A", "components": [{"type": "Mover",
+           "peer": {"ref": "A", "index": 0}}]}]})",
+       "objects[0].components[0].peer: expected a reference"},
       {"missing template",
        R"({"objects": [{"name": "A", "components": [{"type": "Mover", "box": {"template": "Crate"}}]}]})",
        "objects[0].components[0].box: no template is named \"Crate\""},

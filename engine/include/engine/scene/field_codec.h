@@ -207,24 +207,26 @@ struct Codec<std::vector<M>> {
 };
 
 namespace detail {
-/// Resolves a reference's JSON ({"ref": PATH}, {"ref": PATH, "component": TYPE},
-/// {"template": NAME}, or null) to an object, and for components to the first component on it
-/// that `accepts`; records the error and returns false when there is none.
-bool ResolveReference(const nlohmann::json& json, bool wantsComponent,
-                      const std::function<Object*(GameObject&, std::string_view type)>& pick,
-                      Object*& found, ReadContext& context);
+/// Resolves a reference's JSON ({"ref": PATH}, {"ref": PATH, "component": TYPE}, the same with
+/// "index": N, {"template": NAME}, or null) to an object, and for components to the one on it
+/// that `pick` chooses; records the error and returns false when there is none.
+bool ResolveReference(
+    const nlohmann::json& json, bool wantsComponent,
+    const std::function<Object*(GameObject&, std::string_view type, std::size_t index)>& pick,
+    Object*& found, ReadContext& context);
 bool CheckReferenceShape(const nlohmann::json& json, ReadContext& context);
 nlohmann::json WriteReference(const Object* target);
 Object* Remapped(const Object* target, const CloneMap& map);
 GameObject* AsGameObject(Object* object);
-/// The component of `object` named `type` in the registry (or any, when `type` is empty)
-/// for which `accepts` holds.
-Object* PickComponent(GameObject& object, std::string_view type, ReadContext& context,
-                      const std::function<bool(Object&)>& accepts);
+/// The component of `object` named `type` in the registry (or any, when `type` is empty) for
+/// which `accepts` holds; with `index` N above 0, the (N + 1)th of that type, which must fit.
+Object* PickComponent(GameObject& object, std::string_view type, std::size_t index,
+                      ReadContext& context, const std::function<bool(Object&)>& accepts);
 }  // namespace detail
 
 /// {"ref": "Yard/Recycle/Places/Paper"} for an object, {"ref": PATH, "component": "Type"} for one
-/// of its components (the first that is a `T` when "component" is left out), {"template": NAME}
+/// of its components (the first that is a `T` when "component" is left out; "index": N picks
+/// the (N + 1)th of that type, for objects with several), {"template": NAME}
 /// for a template, null for none. A PATH starting "." or ".." is relative to the object holding
 /// the field ("./Anchor", "../Pad"); see `ReadContext::FindObject`.
 template <class T>
@@ -236,8 +238,9 @@ struct Codec<Ref<T>> {
     context.Defer([json, &value](ReadContext& later) {
       Object* found = nullptr;
       const bool wantsComponent = !std::is_same_v<T, GameObject>;
-      const auto pick = [&later](GameObject& object, std::string_view type) -> Object* {
-        return detail::PickComponent(object, type, later, [](Object& candidate) {
+      const auto pick = [&later](GameObject& object, std::string_view type,
+                                 std::size_t index) -> Object* {
+        return detail::PickComponent(object, type, index, later, [](Object& candidate) {
           return dynamic_cast<T*>(&candidate) != nullptr;
         });
       };

@@ -60,6 +60,7 @@ void PickCoinScriptedAnimation::Play() {
   Prepare();
   _t = 0.0f;
   _isPlaying = true;
+  ResumeUpdate();
 }
 
 void PickCoinScriptedAnimation::Stop() {
@@ -106,7 +107,11 @@ void PickCoinScriptedAnimation::Prepare() {
 }
 
 void PickCoinScriptedAnimation::Update() {
-  if (!_isPlaying) return;
+  // A bundle waiting to be picked, as many do while workers fill orders: off the frame's pass.
+  if (!_isPlaying) {
+    PauseUpdate();
+    return;
+  }
   _t = std::min(_t + world().time().deltaTime() * animationSpeed, 1.0f);
   ComputeFrame(_t);
   ApplyFrame();

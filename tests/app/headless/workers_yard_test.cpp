@@ -26,22 +26,6 @@ std::unique_ptr<Session> StartHiredYard() {
   });
 }
 
-/// A game some way in: the tutorial finished, machines 0 to 2 and sorting modules 1 and 2
-/// built, and every worker hired.
-std::unique_ptr<Session> StartRunningYard() {
-  return StartSeededYard("workers", [](engine::PreferenceStore& prefs) {
-    using game::SavedKeys;
-    prefs.SetInt(SavedKeys::Tutorial.name, 1);
-    for (int machine = 0; machine < 3; ++machine) prefs.SetInt(SavedKeys::Machines.Of(machine), 1);
-    prefs.SetInt(SavedKeys::MachineManagerLevel.name, 3);
-    for (int module = 1; module <= 2; ++module) {
-      prefs.SetInt(SavedKeys::RecycleMachines.Of(module), 1);
-    }
-    prefs.SetInt(SavedKeys::RecycleManagerLevel.name, 2);
-    for (int id = 0; id < kWorkers; ++id) prefs.SetInt(SavedKeys::WorkerIsActive.Of(id), 1);
-  });
-}
-
 void RunSeconds(Session& session, int seconds) {
   for (int frame = 0; frame < seconds * kFramesPerSecond; ++frame) {
     session.world().Frame(1.0f / kFramesPerSecond);
@@ -93,7 +77,7 @@ TEST(WorkersYard, HiredWorkersKeepTheFirstMachineAndTheLoadingStackSupplied) {
 }
 
 TEST(WorkersYard, TenMinutesWithoutInputFillOrdersFromGarbageToMoney) {
-  std::unique_ptr<Session> yard = StartRunningYard();
+  std::unique_ptr<Session> yard = StartSeededYard("workers", SeedWorkingYard);
   ASSERT_TRUE(yard);
   // The player stands where the first bay drops its coin bundles, and does nothing else.
   ASSERT_EQ(Ask(*yard, "teleport -2.9 -21.4"), "ok\n");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <vector>
@@ -117,6 +118,25 @@ TEST_F(CoinFlightTest, AtTheEndTheCoinsSitAtThePlayerPlusTheirSwirledStartsAndTh
     SCOPED_TRACE(i);
     ExpectNear(last[i], playerAt + swirl * CoinWorld::kCoinOffsets[i]);
   }
+}
+
+TEST_F(CoinFlightTest, ABundleWaitingToBePickedCostsTheFramesNothingAndStillFliesWhenPicked) {
+  // Workers fill orders while nobody picks the bundles: a lying one must not be visited.
+  Frames(1);
+  const std::uint64_t before = world.scene().componentsVisited();
+  Frames(1);
+  const std::uint64_t idleFrame = world.scene().componentsVisited() - before;
+  Bundle(10);
+  Bundle(20);
+  Frames(2);  // they start, then leave the pass
+  const std::uint64_t later = world.scene().componentsVisited();
+  Frames(1);
+  EXPECT_EQ(world.scene().componentsVisited() - later, idleFrame);
+
+  const engine::Ref<engine::GameObject> alive = bundle;
+  Pick();
+  Frames(32);
+  EXPECT_FALSE(alive) << "a picked bundle is back on the pass and ends its flight";
 }
 
 TEST_F(CoinFlightTest, TheLabelRisesInTheFirstHalfAndPulsesTwice) {

@@ -1,5 +1,6 @@
 // What a frame of the headless yard costs as a game grows old and full: idle for an hour, beside
-// a pile of 10,000 boxes, and the start of a game whose save holds them.
+// a pile of 10,000 boxes, run by its workers for an hour, and the start of a game whose save holds
+// them.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -42,6 +43,22 @@ void BM_YardFrameBesideAPileOf(benchmark::State& state) {
   for (auto _ : state) yard->world().Frame(kFrame);
 }
 BENCHMARK(BM_YardFrameBesideAPileOf)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+/// A frame of a yard run by its five workers (machines 0 to 2, sorting modules 1 and 2), after
+/// `state.range(0)` seconds; with `state.range(1)` the player stands where the first bay's coin
+/// bundles land and picks them, else they pile up there.
+void BM_WorkingYardFrameAfter(benchmark::State& state) {
+  std::unique_ptr<app::Session> yard = app::StartSeededYard("bench", app::SeedWorkingYard);
+  std::ostringstream answers;
+  if (state.range(1) != 0) yard->Answer("teleport -2.9 -21.4", answers);
+  RunSeconds(yard->world(), static_cast<double>(state.range(0)));
+  for (auto _ : state) yard->world().Frame(kFrame);
+}
+BENCHMARK(BM_WorkingYardFrameAfter)
+    ->Args({120, 1})
+    ->Args({3600, 1})
+    ->Args({3600, 0})
+    ->Unit(benchmark::kMicrosecond);
 
 /// Loading the yard from a save with `state.range(0)` boxes on a place, to its first frame.
 void BM_StartWithSavedBoxes(benchmark::State& state) {

@@ -168,6 +168,12 @@ void VehicleTask::DropCoins() {
                           std::to_string(_rewardCoins) + " coins not paid");
     return;
   }
+  // Orders filled while nobody picks their coins add to the bundle still lying: a pile that
+  // grew by one bundle per order would cost every frame more the longer the game was left.
+  if (CoinReward* lying = _lyingBundle.get(); lying && !lying->Picked) {
+    lying->RewardValue = engine::SaturatingAdd(lying->RewardValue, _rewardCoins);
+    return;
+  }
   engine::Random& random = world().random();
   const float x = random.Range(-kCoinSpreadX, kCoinSpreadX);
   const float z = random.Range(-kCoinSpreadZ, kCoinSpreadZ);
@@ -176,6 +182,7 @@ void VehicleTask::DropCoins() {
       world().scene().Instantiate(*prefab, at + glm::vec3(x, 0.0f, z), kNoRotation);
   if (CoinReward* reward = bundle.GetComponent<CoinReward>()) {
     reward->RewardValue = _rewardCoins;
+    _lyingBundle = reward;
   } else {
     world().log().Warning("vehicle place " + std::to_string(ID) +
                           ": the coin bundle template has no CoinReward; it pays nothing");

@@ -19,6 +19,8 @@ class TypeRegistry;
 
 namespace game {
 
+class CoinReward;
+
 class UITaskItem;
 class UI_Button_Interactable;
 
@@ -107,6 +109,8 @@ class VehicleTask : public VehicleReceiver {
   /// The next order asks for one piece only: the tutorial's first delivery.
   bool _isFirstTask = false;
   engine::Ref<engine::Animator> _carInnerAnimator;
+  /// The last bundle this place dropped, while it may still be lying unpicked.
+  engine::Ref<CoinReward> _lyingBundle;
 
  private:
   engine::Routine NewTask();

@@ -82,13 +82,11 @@ TEST(FlatCosts, TenThousandBoxesOnAPlaceCostWhatAHundredDo) {
 }
 
 TEST(FlatCosts, AYardRunByItsWorkersCostsTheSameAfterAnHourAsAfterItsFirstMinutes) {
-  // Products pile up on the loading stack where no order takes them and garbage waits in the
-  // recycle machine: none of it may cost a frame more as the hour goes by. The player stands
-  // where the first bay's coin bundles land, so that they do not pile up (each one left lying
-  // is a collider near the bays).
+  // Products pile up on the loading stack where no order takes them, garbage waits in the
+  // recycle machine and nobody picks the coins: none of it may cost a frame more as the hour
+  // goes by.
   std::unique_ptr<Session> yard = StartSeededYard("perf", SeedWorkingYard);
   ASSERT_TRUE(yard);
-  ASSERT_EQ(Ask(*yard, "teleport -2.9 -21.4"), "ok\n");
   RunFrames(*yard, 120 * kFramesPerSecond);  // every worker has been round its cycle
   // Five minutes each, so that both span whole rounds of the workers and the truck.
   const nlohmann::json early = WorkPerFrame(*yard, 300 * kFramesPerSecond);

@@ -127,6 +127,28 @@ TEST(VehicleTask, TheBundleLandsAfterPointSevenSecondsAndTheNextOrderFourSeconds
   EXPECT_EQ(yard.Bundles().size(), 1u) << "the bundle outlives its order";
 }
 
+TEST(VehicleTask, OrdersFilledWhileTheirBundleLiesAddToItAndAPickedOneIsNotTopped) {
+  OrdersYard yard({.places = 1});
+  VehicleTask& vehicle = yard.Vehicle(0);
+  int paid = 0;
+  for (int order = 0; order < 3; ++order) {
+    paid += vehicle._rewardCoins;
+    ASSERT_EQ(yard.Deliver(0, vehicle.ProductValue), 0);
+    yard.StepFor(4.8f);
+    ASSERT_EQ(vehicle.GetState(), State::Ordering) << "order " << order;
+  }
+  ASSERT_EQ(yard.Bundles().size(), 1u) << "one bundle lies, however many orders it holds";
+  EXPECT_EQ(yard.Bundles()[0]->RewardValue, paid);
+
+  yard.Bundles()[0]->Picked = true;  // flying to the player: it pays what it held
+  const int next = vehicle._rewardCoins;
+  ASSERT_EQ(yard.Deliver(0, vehicle.ProductValue), 0);
+  yard.StepFor(0.8f);
+  ASSERT_EQ(yard.Bundles().size(), 2u);
+  EXPECT_EQ(yard.Bundles()[0]->RewardValue, paid);
+  EXPECT_EQ(yard.Bundles()[1]->RewardValue, next) << "a new bundle for the next order";
+}
+
 TEST(VehicleTask, BuyDuringAnOrderOrItsEndLeavesTheOrderAsItIs) {
   struct Moment {
     const char* name;

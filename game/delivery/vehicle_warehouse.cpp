@@ -18,7 +18,7 @@
 namespace game {
 namespace {
 
-constexpr glm::quat kNoRotation{1.0f, 0.0f, 0.0f, 0.0f};
+constexpr glm::quat kUnturned{1.0f, 0.0f, 0.0f, 0.0f};
 
 }  // namespace
 
@@ -103,7 +103,7 @@ void VehicleWarehouse::AddItem(int id, engine::Transform& item, bool instantSave
   std::vector<engine::Ref<engine::GameObject>>& pieces = _warehouseStacks[stack];
   pieces.emplace_back(&item.gameObject());
   item.SetLocalPosition(SlotPosition(stack, static_cast<int>(pieces.size()) - 1));
-  item.SetLocalRotation(kNoRotation);
+  item.SetLocalRotation(kUnturned);
   if (instantSave) SaveValue();
   RearmTriggers();
 }
@@ -167,7 +167,7 @@ void VehicleWarehouse::LoadPiece(engine::GameObject& piece, VehicleReceiver& veh
     const glm::quat fromRotation = item.rotation();
     item.SetParent(&vehicle.GetLoadPoint());
     item.SetLocalPosition(glm::vec3(0.0f));
-    item.SetLocalRotation(kNoRotation);
+    item.SetLocalRotation(kUnturned);
     box->ThrowToVehicle(fromPosition, fromRotation, true);
   }
   ShiftItemsAbove(piece);

@@ -16,7 +16,7 @@ constexpr double kMaxLoopsPerStep = 64.0;
 
 bool IsSelf(const std::string& path) { return path.empty() || path == "."; }
 
-std::string Seconds(float time) {
+std::string EventSeconds(float time) {
   char text[32];
   std::snprintf(text, sizeof text, "%g s", static_cast<double>(time));
   return text;
@@ -325,7 +325,7 @@ bool Animator::Call(const AnimationEvent& event) {
     if (!method->invoke(*component, event.arguments, error)) {
       Warn("call:" + playing.name + ":" + event.method + ":" + type->name(),
            "Animator on \"" + gameObject().path() + "\": clip \"" + playing.name + "\" calls " +
-               type->name() + "." + event.method + " at " + Seconds(event.time) + ": " + error +
+               type->name() + "." + event.method + " at " + EventSeconds(event.time) + ": " + error +
                "; skipped");
     }
     if (!Live(entry)) return false;
@@ -333,7 +333,7 @@ bool Animator::Call(const AnimationEvent& event) {
   if (!found) {
     Warn("method:" + playing.name + ":" + event.method,
          "Animator on \"" + gameObject().path() + "\": clip \"" + playing.name + "\" calls \"" +
-             event.method + "\" at " + Seconds(event.time) +
+             event.method + "\" at " + EventSeconds(event.time) +
              ", which no component of the object has; skipped");
   }
   return true;

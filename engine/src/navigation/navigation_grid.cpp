@@ -41,7 +41,7 @@ float Octile(glm::ivec2 a, glm::ivec2 b) {
   return std::max(dx, dz) + (kDiagonal - 1.0f) * std::min(dx, dz);
 }
 
-float FlatDistance(glm::vec3 a, glm::vec3 b) {
+float GroundDistance(glm::vec3 a, glm::vec3 b) {
   return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
 }
 
@@ -197,7 +197,7 @@ std::optional<glm::ivec2> NavigationGrid::NearestWalkable(glm::vec3 point) const
         const int x = center.x + dx;
         const int z = center.y + dz;
         if (!Walkable(x, z)) continue;
-        const float distance = FlatDistance(CenterOf(x, z, 0.0f), glm::vec3(point.x, 0, point.z));
+        const float distance = GroundDistance(CenterOf(x, z, 0.0f), glm::vec3(point.x, 0, point.z));
         if (!best || distance < bestDistance) {
           best = glm::ivec2(x, z);
           bestDistance = distance;

@@ -10,7 +10,7 @@ namespace render {
 
 namespace {
 
-constexpr std::string_view kVertexShader = R"(#version 300 es
+constexpr std::string_view kMaskVertexShader = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -24,7 +24,7 @@ void main() {
 }
 )";
 
-constexpr std::string_view kFragmentShader = R"(#version 300 es
+constexpr std::string_view kMaskFragmentShader = R"(#version 300 es
 precision mediump float;
 uniform sampler2D uMask;
 in vec2 vUv;
@@ -50,7 +50,7 @@ void Describe(GLint positionSize, std::size_t positionOffset, std::size_t uvOffs
 }  // namespace
 
 bool MaskPass::Create(std::string& error) {
-  program_ = ShaderProgram::Build(kVertexShader, kFragmentShader, error);
+  program_ = ShaderProgram::Build(kMaskVertexShader, kMaskFragmentShader, error);
   if (!program_) return false;
   matrixUniform_ = program_.Uniform("uMatrix");
   glUseProgram(program_.id());

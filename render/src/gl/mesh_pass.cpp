@@ -33,7 +33,7 @@ vec3 Light(vec3 normal) {
 }
 )";
 
-constexpr std::string_view kVertexShader = R"(
+constexpr std::string_view kMeshVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -64,7 +64,7 @@ void main() {
 }
 )";
 
-constexpr std::string_view kFragmentShader = R"(
+constexpr std::string_view kMeshFragmentShader = R"(
 in vec4 vColor;
 out vec4 fragColor;
 #ifdef SMOOTH
@@ -94,7 +94,7 @@ std::string Source(GLenum stage, bool textured, bool smooth) {
   const bool fragment = stage == GL_FRAGMENT_SHADER;
   if (fragment) source += kFragmentPrecision;
   if (fragment == smooth) source += kLighting;
-  source += fragment ? kFragmentShader : kVertexShader;
+  source += fragment ? kMeshFragmentShader : kMeshVertexShader;
   return source;
 }
 

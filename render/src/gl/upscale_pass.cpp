@@ -4,7 +4,7 @@ namespace render {
 
 namespace {
 
-constexpr std::string_view kVertexShader = R"(#version 300 es
+constexpr std::string_view kUpscaleVertexShader = R"(#version 300 es
 out vec2 vUv;
 void main() {
   // The viewport's corners as a strip: (-1, -1), (1, -1), (-1, 1), (1, 1).
@@ -15,7 +15,7 @@ void main() {
 )";
 
 // High precision: a half float cannot tell 1920 rows apart.
-constexpr std::string_view kFragmentShader = R"(#version 300 es
+constexpr std::string_view kUpscaleFragmentShader = R"(#version 300 es
 precision highp float;
 uniform sampler2D uPicture;
 in vec2 vUv;
@@ -28,7 +28,7 @@ void main() {
 }  // namespace
 
 bool UpscalePass::Create(std::string& error) {
-  program_ = ShaderProgram::Build(kVertexShader, kFragmentShader, error);
+  program_ = ShaderProgram::Build(kUpscaleVertexShader, kUpscaleFragmentShader, error);
   if (!program_) return false;
   glUseProgram(program_.id());
   glUniform1i(program_.Uniform("uPicture"), 0);

@@ -52,7 +52,7 @@ void RecycleManager::Register(engine::TypeRegistry& registry) {
       .Method("BuyingProcess", &RecycleManager::BuyingProcess)
       .Method("ShowWindow", &RecycleManager::ShowWindow)
       .Method("CloseWindow", &RecycleManager::CloseWindow)
-      .Method("Upgrade", &RecycleManager::Upgrade)
+      .Method("Upgrade", static_cast<void (RecycleManager::*)()>(&RecycleManager::Upgrade))
       .Method("AdsUpgrade", &RecycleManager::AdsUpgrade)
       .Method("UpdateRecycleMachineTimer", &RecycleManager::UpdateRecycleMachineTimer)
       .Method("GetPrice", &RecycleManager::GetPrice)

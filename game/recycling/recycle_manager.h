@@ -58,8 +58,10 @@ class RecycleManager : public engine::Component, public IManagement {
   /// Opens the upgrade window, unless the upgrade level is the highest.
   void ShowWindow();
   void CloseWindow();
-  /// Pays for one upgrade level when the wallet holds its price.
+  /// Pays for one upgrade level when the wallet holds its price. (The pads' `Upgrade(id)` stays
+  /// visible beside it; this manager owns no upgrade pads.)
   void Upgrade();
+  using IManagement::Upgrade;
   /// One upgrade level without payment: the paid upgrade and a watched advertisement grant it.
   void AdsUpgrade();
   /// The price of the next upgrade level.

@@ -21,4 +21,6 @@ void UpgradeManager::SetOpen(bool open) {
   if (engine::Animator* window = windowWrapper.get()) window->SetBool(kShow, open);
 }
 
+void UpgradeManager::AdsUpgrade(int /*id*/) {}
+
 }  // namespace game

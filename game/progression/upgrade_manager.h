@@ -24,6 +24,9 @@ class UpgradeManager : public engine::Component {
   void ShowWindow();
   /// Closes it; the window's close control calls it.
   void CloseWindow();
+  /// One level of upgrade `id` (0 capacity, 1 walking speed) without payment: what a watched
+  /// advertisement grants. Does nothing until the upgrades are sold.
+  void AdsUpgrade(int id);
 
   /// The upgrade window, driven by its bool "show".
   engine::Ref<engine::Animator> windowWrapper;

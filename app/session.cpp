@@ -41,12 +41,14 @@ std::optional<std::vector<std::string>> ReadLines(const std::filesystem::path& f
   return lines;
 }
 
-/// The save to open, or null to run from memory; `where` says which, for the log.
+/// The save to open, or null to run from memory; `where` says which, for the log, and `file`
+/// is the save's path when there is one.
 std::unique_ptr<engine::PreferenceBackend> OpenSave(const RunOptions& options, engine::Log& log,
-                                                    std::string& where) {
+                                                    std::string& where,
+                                                    std::optional<std::filesystem::path>& file) {
   where = "memory, nothing kept";
   if (options.memory) return nullptr;
-  std::optional<std::filesystem::path> file = options.save;
+  file = options.save;
   if (!file) file = DefaultSavePath([](const char* name) { return std::getenv(name); });
   if (!file) {
     log.Warning(
@@ -106,7 +108,10 @@ std::unique_ptr<Session> Session::Start(const RunOptions& options, std::string_v
   std::string where;
   engine::WorldOptions worldOptions;
   worldOptions.seed = options.seed;
-  worldOptions.preferences = OpenSave(options, startLog, where);
+  std::optional<std::filesystem::path> saveFile;
+  worldOptions.preferences = OpenSave(options, startLog, where, saveFile);
+  // Events go beside the save even when another copy holds it: a line each, appended.
+  if (saveFile) worldOptions.analytics = platform::OpenAnalytics(*saveFile);
   worldOptions.application = std::move(application);
   worldOptions.logSink = logSink;
   std::unique_ptr<Session> session(

@@ -4,6 +4,7 @@
 #include "game/core/components_manager.h"
 #include "game/core/machines_event_manager.h"
 #include "game/monetisation/ads_manager.h"
+#include "game/monetisation/ga_events.h"
 #include "game/monetisation/pondrel_callbacks.h"
 #include "game/monetisation/pondrel_integration.h"
 #include "game/monetisation/simulated_ad_provider.h"
@@ -12,6 +13,7 @@ namespace game {
 
 // Every static of the game is defined here, beside the one reset that lists them all.
 engine::World* ComponentsManager::world_ = nullptr;
+engine::World* GAEvents::world_ = nullptr;
 // Starts at 1 so that a slot never used (generation 0) searches on its first call.
 std::uint64_t ComponentsManager::generation_ = 1;
 std::int32_t ADSManager::MoneyMultiple = 1;
@@ -23,6 +25,7 @@ engine::Event<const std::string&, const AdReward&, const AdInfo&, AdRewardType>
 
 void ResetGameStatics(engine::World& world) {
   ComponentsManager::Reset(world);
+  GAEvents::Reset(world);
   ADSManager::MoneyMultiple = 1;
   ADSManager::SpeedMultiple = 1;
   // A world torn down runs no OnDisable: its machines' handlers would outlive them.

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "engine/core/analytics_client.h"
 #include "engine/prefs/preference_backend.h"
 
 namespace engine {
@@ -27,5 +28,9 @@ std::filesystem::path AssetsFolder();
 /// plays on from memory.
 std::unique_ptr<engine::PreferenceBackend> OpenSave(const std::filesystem::path& file,
                                                     engine::Log& log);
+
+/// Where the design events of a game saved in `saveFile` go beyond memory: `analytics.jsonl`
+/// beside it. Null where this build keeps them in memory only (the web).
+std::unique_ptr<engine::AnalyticsClient> OpenAnalytics(const std::filesystem::path& saveFile);
 
 }  // namespace platform

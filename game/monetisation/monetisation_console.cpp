@@ -38,6 +38,15 @@ std::string Ask(const std::string& name) {
       {{"outcome", name}, {"request", pending ? ToString(*pending) : "next"}});
 }
 
+/// The design events kept, most recent last: [{"name":...,"value":...,"time":...}, ...].
+std::string RecentAnalyticsEvents(const engine::World& world) {
+  nlohmann::ordered_json events = nlohmann::ordered_json::array();
+  for (const engine::AnalyticsEvent& event : world.analytics().recent()) {
+    events.push_back({{"name", event.name}, {"value", event.value}, {"time", event.time}});
+  }
+  return engine::Console::Dump(events);
+}
+
 }  // namespace
 
 void AddMonetisationConsole(engine::Console& console) {
@@ -46,6 +55,11 @@ void AddMonetisationConsole(engine::Console& console) {
                    "earns its reward at the next frame, fail gives none",
                    [](const engine::Console::Arguments& args) { return Ask(args.text(0)); });
   engine::World& world = console.world();
+  console.Register(
+      "analytics", {},
+      "the design events sent, most recent last (JSON; at most the last " +
+          std::to_string(engine::AnalyticsClient::kRecentEvents) + ")",
+      [&world](const engine::Console::Arguments&) { return RecentAnalyticsEvents(world); });
   console.AddStateProvider([&world](nlohmann::ordered_json& state) {
     const SimulatedAdProvider* provider = SimulatedAdProvider::Installed();
     if (provider && world.scene().FindObjectOfType<PublisherSdkUpdater>()) {

@@ -16,4 +16,9 @@ std::unique_ptr<engine::PreferenceBackend> OpenSave(const std::filesystem::path&
   return nullptr;
 }
 
+// No file here either: design events stay in the world's memory, for the console.
+std::unique_ptr<engine::AnalyticsClient> OpenAnalytics(const std::filesystem::path&) {
+  return nullptr;
+}
+
 }  // namespace platform

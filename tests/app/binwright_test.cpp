@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
@@ -338,6 +339,28 @@ TEST(Binwright, FromAFreshSaveStandingOnThePadBuildsMachineZeroWhichTurnsCarried
   EXPECT_EQ(later["machines"][0]["conveyor"], 0);
   EXPECT_EQ(later["places"]["100"], 5);
   EXPECT_FALSE(later["machines"][1]["built"].get<bool>());
+}
+
+TEST(Binwright, DesignEventsAreAppendedBesideTheSaveAndNotWrittenWithMemory) {
+  ScratchFolder folder;
+  YardStates(folder, "first_machine.txt");
+  std::ifstream in(folder.path() / "analytics.jsonl");
+  std::vector<nlohmann::json> events;
+  for (std::string line; std::getline(in, line);) events.push_back(nlohmann::json::parse(line));
+  ASSERT_FALSE(events.empty());
+  const nlohmann::json& unlock = events.back();
+  EXPECT_EQ(unlock["name"], "UNLOCK_Machines_id0") << "building machine 0";
+  EXPECT_EQ(unlock["value"], 1.0);
+  EXPECT_GT(unlock["time"].get<double>(), 0.0);
+
+  ScratchFolder memory;
+  const Process run =
+      Binwright(memory,
+                "--headless --memory --scene " + Quote(BINWRIGHT_YARD) + " --script " +
+                    Quote(std::string(BINWRIGHT_FIXTURES "/") + "first_machine.txt"),
+                "", "XDG_DATA_HOME=" + Quote(memory.path().string()));
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_FALSE(std::filesystem::exists(memory.path() / "binwright" / "analytics.jsonl"));
 }
 
 TEST(Binwright, AfterTheGarbageHandOverTheCompassLeadsToWhereTheMachinePutsBoxesOut) {

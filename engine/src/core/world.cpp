@@ -9,6 +9,9 @@ std::unique_ptr<Application> OrHeadless(std::unique_ptr<Application> application
 std::unique_ptr<Haptics> OrHeadless(std::unique_ptr<Haptics> haptics) {
   return haptics ? std::move(haptics) : std::make_unique<HeadlessHaptics>();
 }
+std::unique_ptr<AnalyticsClient> OrHeadless(std::unique_ptr<AnalyticsClient> analytics) {
+  return analytics ? std::move(analytics) : std::make_unique<MemoryAnalyticsClient>();
+}
 Log WithSink(Log::Sink sink) {
   Log log;
   log.SetSink(std::move(sink));
@@ -22,6 +25,7 @@ World::World(WorldOptions options)
       random_(options.seed),
       application_(OrHeadless(std::move(options.application))),
       haptics_(OrHeadless(std::move(options.haptics))),
+      analytics_(OrHeadless(std::move(options.analytics))),
       prefs_(std::move(options.preferences), log_),
       scene_(*this),
       physics_(*this),

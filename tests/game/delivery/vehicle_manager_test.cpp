@@ -10,6 +10,7 @@
 #include "game/core/saved_keys.h"
 #include "game/delivery/vehicle_task.h"
 #include "tests/game/delivery/orders_fixture.h"
+#include "tests/game/monetisation/analytics_reports.h"
 
 namespace game {
 namespace {
@@ -34,10 +35,8 @@ TEST(VehicleManager, AHalfPaidPlaceResumesAfterARestartAndOpensOncePaid) {
   EXPECT_EQ(second.Vehicle(1).GetState(), State::Ordering) << "outside the tutorial it orders";
   EXPECT_FALSE(second.Vehicle(1).unlockUIObject->activeSelf()) << "and its pad is hidden";
   EXPECT_EQ(second.world.prefs().GetInt(SavedKeys::VehiclePlace.Of(1)), 1);
-  ASSERT_TRUE(second.analytic->lastReport());
-  EXPECT_EQ(second.analytic->lastReport()->event, "UNLOCK_Truck_id1");
-  EXPECT_EQ(second.analytic->lastReport()->value, 1);
-  EXPECT_EQ(second.analytic->lastReport()->condition, ChangeCondition::buy);
+  EXPECT_EQ(LastReport(second.world),
+            (Reported{"UNLOCK_Truck_id1", 1, "RaiseUnlockEvent('Truck_id1',buy)"}));
 
   OrdersYard third({.saved = second.Saved()});
   EXPECT_EQ(third.Vehicle(1).GetState(), State::Ordering) << "bought for good";
@@ -69,7 +68,7 @@ TEST(VehicleManager, PurchasesForAnIdNoPlaceHasChangeNothing) {
   yard.manager->Buy(7);
   EXPECT_FALSE(yard.world.prefs().HasKey(SavedKeys::VehiclePlacePrice.Of(7)));
   EXPECT_FALSE(yard.world.prefs().HasKey(SavedKeys::VehiclePlace.Of(7)));
-  EXPECT_FALSE(yard.analytic->lastReport());
+  EXPECT_EQ(LastReport(yard.world), std::nullopt);
   EXPECT_EQ(yard.Vehicle(1).GetState(), State::Locked);
 }
 

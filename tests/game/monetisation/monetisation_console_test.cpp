@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/console/console.h"
+#include "game/monetisation/ga_events.h"
 #include "tests/game/monetisation/sdk_fixture.h"
 
 namespace game {
@@ -73,6 +74,30 @@ TEST(MonetisationConsole, StateListsTheCallsMadeMostRecentLast) {
   EXPECT_THAT(console.State()["sdk"].get<std::vector<std::string>>(),
               ElementsAre("RaiseAdOfferEvent(upgrade_recycle)", "ShowRewarded(upgrade_recycle)",
                           "RaiseUnlockEvent('Recycle_Machine_id1',buy)"));
+}
+
+TEST(MonetisationConsole, AnalyticsAnswersTheDesignEventsSentMostRecentLast) {
+  SdkWorld sdk;
+  engine::Console console(sdk.world);
+  AddMonetisationConsole(console);
+  EXPECT_EQ(console.Execute("analytics"), "[]");
+
+  GAEvents::Event("Tutorial_START", 1);
+  sdk.Play(0.5f);
+  GAEvents::Event("UPGRADE_Machines_id0", 2);
+  const nlohmann::json answer = nlohmann::json::parse(*console.Execute("analytics"));
+  ASSERT_EQ(answer.size(), 2u);
+  EXPECT_EQ(answer[0].at("name"), "Tutorial_START");
+  EXPECT_EQ(answer[1].at("name"), "UPGRADE_Machines_id0");
+  EXPECT_EQ(answer[1].at("value"), 2.0);
+  EXPECT_GT(answer[1].at("time").get<double>(), answer[0].at("time").get<double>());
+
+  for (std::size_t i = 0; i < engine::AnalyticsClient::kRecentEvents; ++i) {
+    GAEvents::Event("AD_Reward_Watched", 1);
+  }
+  EXPECT_EQ(nlohmann::json::parse(*console.Execute("analytics")).size(),
+            engine::AnalyticsClient::kRecentEvents)
+      << "bounded";
 }
 
 }  // namespace

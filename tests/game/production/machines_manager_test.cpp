@@ -10,6 +10,7 @@
 #include "game/core/game_balance.h"
 #include "game/core/machines_level.h"
 #include "game/core/saved_keys.h"
+#include "tests/game/monetisation/analytics_reports.h"
 #include "tests/game/production/production_fixture.h"
 
 namespace game {
@@ -81,10 +82,9 @@ TEST(MachinesManager, CompletingAnUpgradeDeletesItsKeySoTheNextStartOffersTheNex
   EXPECT_TRUE(first.Machine(0).MachineObject->GetComponent<engine::Animator>()->GetBool("Upgrade"));
   EXPECT_TRUE(first.Machine(0).UpgradeParticle->isPlaying());
   EXPECT_EQ(first.sounds->clip().name, "upgrade");
-  ASSERT_TRUE(first.analytic->lastReport());
-  EXPECT_EQ(first.analytic->lastReport()->event, "UPGRADE_Machines_id0");
-  EXPECT_EQ(first.analytic->lastReport()->value, 2) << "the new level + 1";
-  EXPECT_EQ(first.analytic->lastReport()->condition, ChangeCondition::buy);
+  EXPECT_EQ(LastReport(first.world),
+            (Reported{"UPGRADE_Machines_id0", 2, "RaiseUpgradeEvent('Machines_id0',2,buy)"}))
+      << "the new level + 1";
 
   ProductionFloor second(first.Saved());
   EXPECT_FLOAT_EQ(second.UpgradePad(0)._price, static_cast<float>(UpgradePriceAt(0, 1)));
@@ -141,9 +141,8 @@ TEST(MachinesManager, EveryBuildRaisesThePlayerLevelByOneAndSetsTheLevelFromItsI
     EXPECT_FALSE(floor.Machine(id).UIButtonObject) << "the build pad is gone";
     EXPECT_EQ(floor.world.prefs().GetInt(SavedKeys::Machines.Of(id)), 1);
   }
-  ASSERT_TRUE(floor.analytic->lastReport());
-  EXPECT_EQ(floor.analytic->lastReport()->event, "UNLOCK_Machines_id1");
-  EXPECT_EQ(floor.analytic->lastReport()->value, 1);
+  EXPECT_EQ(LastReport(floor.world),
+            (Reported{"UNLOCK_Machines_id1", 1, "RaiseUnlockEvent('Machines_id1',buy)"}));
 }
 
 TEST(MachinesManager, PurchasesReportToTheTutorialOnlyAsTheNextStep) {

@@ -9,6 +9,7 @@
 
 #include "game/core/components_manager.h"
 #include "game/core/saved_keys.h"
+#include "tests/game/monetisation/analytics_reports.h"
 #include "tests/game/recycling/sorting_fixture.h"
 
 namespace game {
@@ -87,9 +88,9 @@ TEST(RecycleManager, APaidUpgradeNeedsTheWholePriceAndRaisesTheLevelOnce) {
 
   SortingYard yard;
   yard.manager->Upgrade();
-  ASSERT_TRUE(yard.analytic->lastReport());
-  EXPECT_EQ(yard.analytic->lastReport()->event, "UPGRADE_Recycle_Machines");
-  EXPECT_EQ(yard.analytic->lastReport()->value, 2) << "the new level + 1";
+  // The fixture's SDK keeps only the offers.
+  EXPECT_EQ(LastReport(yard.world), (Reported{"UPGRADE_Recycle_Machines", 2, std::nullopt}))
+      << "the new level + 1";
   EXPECT_EQ(yard.sounds->clip().name, "upgrade");
   EXPECT_EQ(SortingYard(yard.Saved()).manager->GetUpgradeLevel(), 1);
 }
@@ -156,8 +157,7 @@ TEST(RecycleManager, BuyingAModuleHidesTheSignOfEveryMachineThatNeedsItsMaterial
   EXPECT_FALSE(yard.manager->ResourceAvailable(ResourceList::ResinaBox))
       << "modules count as bought in id order";
   EXPECT_TRUE(yard.manager->ResourceAvailable(ResourceList::PlasticBox));
-  ASSERT_TRUE(yard.analytic->lastReport());
-  EXPECT_EQ(yard.analytic->lastReport()->event, "UNLOCK_Recycle_Machine_id2");
+  EXPECT_EQ(LastReport(yard.world), (Reported{"UNLOCK_Recycle_Machine_id2", 1, std::nullopt}));
 
   for (int again : {2, 0, 9, -1}) yard.manager->Buy(again);  // built, built, none, none
   EXPECT_EQ(yard.manager->GetLevel(), 1);

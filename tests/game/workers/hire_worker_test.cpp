@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/monetisation/pondrel_integration.h"
+#include "tests/game/monetisation/analytics_reports.h"
 #include "tests/game/workers/hiring_fixture.h"
 
 namespace game {
@@ -85,8 +86,8 @@ TEST(WorkersManager, HiringSavesReportsAndActivatesTheWorkerAndDropsItsButton) {
   yard.manager->BuyWorker(1);
   EXPECT_EQ(yard.world.prefs().GetInt(SavedKeys::WorkerIsActive.Of(1)), 1);
   EXPECT_TRUE(yard.world.prefs().HasKey("Worker_IsActive1"));
-  ASSERT_TRUE(yard.analytic->lastReport());
-  EXPECT_EQ(yard.analytic->lastReport()->event, "UNLOCK_Worker_id1");
+  EXPECT_EQ(LastReport(yard.world),
+            (Reported{"UNLOCK_Worker_id1", 1, "RaiseUnlockEvent('Worker_id1',buy)"}));
   EXPECT_TRUE(yard.Hired(1));
   yard.StepFor(0.02f);
   EXPECT_EQ(yard.manager->workerItems[1].UIObject.get(), nullptr) << "its button is gone";

@@ -6,6 +6,7 @@
 
 #include "engine/animation/animation_system.h"
 #include "engine/audio/audio_library.h"
+#include "engine/core/analytics_client.h"
 #include "engine/core/application.h"
 #include "engine/core/event.h"
 #include "engine/core/haptics.h"
@@ -27,7 +28,8 @@ struct WorldOptions {
   std::unique_ptr<PreferenceBackend> preferences;  // memory when null
   std::unique_ptr<Application> application;
   std::unique_ptr<Haptics> haptics;
-  Log::Sink logSink;  // standard error when empty
+  std::unique_ptr<AnalyticsClient> analytics;  // events kept in memory when null
+  Log::Sink logSink;                           // standard error when empty
 };
 
 /// One running game: its scene, clock, input, random numbers, log, save and services.
@@ -57,6 +59,8 @@ class World {
   PreferenceStore& prefs() { return prefs_; }
   Application& application() { return *application_; }
   Haptics& haptics() { return *haptics_; }
+  AnalyticsClient& analytics() { return *analytics_; }
+  const AnalyticsClient& analytics() const { return *analytics_; }
   RoutineScheduler& routines() { return routines_; }
   PhysicsWorld& physics() { return physics_; }
   NavigationGrid& navigation() { return navigation_; }
@@ -72,6 +76,7 @@ class World {
   Random random_;
   std::unique_ptr<Application> application_;
   std::unique_ptr<Haptics> haptics_;
+  std::unique_ptr<AnalyticsClient> analytics_;
   PreferenceStore prefs_;
   Scene scene_;
   PhysicsWorld physics_;

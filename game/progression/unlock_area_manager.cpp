@@ -31,7 +31,8 @@ bool UnlockAreaManager::IsOpen(const UnlockAreaItem& item) const {
 }
 
 void UnlockAreaManager::CheckDoorState(int level) {
-  const std::string current = std::to_string(playerData_ ? playerData_->GetLevel() : level);
+  // Only subscribed with a PlayerData, whose level the label shows.
+  const std::string current = std::to_string(playerData_->GetLevel());
   for (const UnlockAreaItem& item : unlockItems) {
     if (level >= item.NeedLevel) OpenArea(item);
     if (item.UnlockStatusText) {

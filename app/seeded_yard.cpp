@@ -1,5 +1,6 @@
 #include "app/seeded_yard.h"
 
+#include "app/application_identity.h"
 #include "engine/core/application.h"
 #include "engine/core/world.h"
 #include "game/core/saved_keys.h"
@@ -27,7 +28,7 @@ std::unique_ptr<Session> StartSeededYard(std::string_view how, const SaveSeed& s
   RunOptions options;
   options.memory = true;
   const engine::Log::Sink quiet = [](engine::Log::Level, std::string_view) {};
-  return Session::Start(options, how, std::make_unique<engine::HeadlessApplication>(), quiet,
+  return Session::Start(options, how, MakeApplication(), quiet,
                         [&seed](engine::World& world, engine::Console& console) {
                           if (seed) seed(world.prefs());
                           return LoadGame(world, console);

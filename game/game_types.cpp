@@ -35,9 +35,12 @@
 #include "game/production/machines_manager.h"
 #include "game/progression/pay_pad_fill.h"
 #include "game/progression/rate_us_manager.h"
+#include "game/progression/rate_us_ui.h"
+#include "game/progression/settings_ui.h"
 #include "game/progression/ui_button_in_scene.h"
 #include "game/progression/ui_button_interactable.h"
 #include "game/progression/ui_button_open_wrapper.h"
+#include "game/progression/unlock_area_manager.h"
 #include "game/progression/upgrade_manager.h"
 #include "game/progression/world_map_ui.h"
 #include "game/recycling/garbage_item.h"
@@ -92,6 +95,9 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
   UpgradeManager::Register(registry);
   WorldMapUI::Register(registry);
   RateUsManager::Register(registry);
+  RateUsUI::Register(registry);
+  SettingsUI::Register(registry);
+  UnlockAreaManager::Register(registry);
   PlayerInteractive::Register(registry);
   CoinReward::Register(registry);
   PickCoinScriptedAnimation::Register(registry);

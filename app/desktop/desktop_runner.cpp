@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "app/application_identity.h"
 #include "app/desktop/front_end.h"
 #include "app/headless/frame_pacer.h"
 #include "app/headless/headless_runner.h"
@@ -120,9 +121,9 @@ int RunDesktop(const RunOptions& options, const engine::Log::Sink& logSink) {
     return RunHeadless(options, std::cin, std::cout, logSink);
   }
 
-  const std::unique_ptr<Session> session = Session::Start(
-      options, options.screenshot ? "screenshot" : "window",
-      std::make_unique<engine::HeadlessApplication>(), logSink, LoadGame, ShowAdvertisementPanels);
+  const std::unique_ptr<Session> session =
+      Session::Start(options, options.screenshot ? "screenshot" : "window", MakeApplication(),
+                     logSink, LoadGame, ShowAdvertisementPanels);
   if (!session) return kUsageExitCode;
   FrontEndOptions frontEndOptions;
   if (options.screenshot) frontEndOptions.offscreen = glm::ivec2(options.width, options.height);

@@ -10,6 +10,7 @@
 #include <ostream>
 #include <string>
 
+#include "app/application_identity.h"
 #include "app/headless/frame_pacer.h"
 #include "engine/console/console.h"
 #include "engine/core/application.h"
@@ -27,8 +28,8 @@ bool FromTerminal(const std::istream& commands) {
 
 int RunHeadless(const RunOptions& options, std::istream& commands, std::ostream& answers,
                 const engine::Log::Sink& logSink, const GameLoader& loadGame) {
-  const std::unique_ptr<Session> session = Session::Start(
-      options, "headless run", std::make_unique<engine::HeadlessApplication>(), logSink, loadGame);
+  const std::unique_ptr<Session> session =
+      Session::Start(options, "headless run", MakeApplication(), logSink, loadGame);
   if (!session) return kUsageExitCode;
 
   std::optional<FramePacer> pacer;

@@ -3,7 +3,9 @@
 #include "engine/console/console.h"
 #include "engine/core/world.h"
 #include "game/progression/interactive_object_type.h"
+#include "game/progression/rate_us_manager.h"
 #include "game/progression/ui_button_interactable.h"
+#include "game/progression/unlock_area_manager.h"
 
 namespace game {
 namespace {
@@ -20,6 +22,14 @@ nlohmann::ordered_json PadState(const engine::GameObject& object,
           {"active", pad._isActive}};
 }
 
+nlohmann::ordered_json AreasState(const UnlockAreaManager& areas) {
+  nlohmann::ordered_json list = nlohmann::ordered_json::array();
+  for (const UnlockAreaItem& item : areas.unlockItems) {
+    list.push_back({{"needLevel", item.NeedLevel}, {"open", areas.IsOpen(item)}});
+  }
+  return list;
+}
+
 }  // namespace
 
 void AddProgressionConsole(engine::Console& console) {
@@ -34,6 +44,12 @@ void AddProgressionConsole(engine::Console& console) {
       if (object.activeInHierarchy() && pad->enabled()) pads.push_back(PadState(object, *pad));
     });
     if (any) state["pads"] = std::move(pads);
+    if (const auto* areas = world.scene().FindObjectOfType<UnlockAreaManager>()) {
+      state["areas"] = AreasState(*areas);
+    }
+    if (const auto* rateUs = world.scene().FindObjectOfType<RateUsManager>()) {
+      state["rateUsReady"] = rateUs->IsReady;
+    }
   });
 }
 

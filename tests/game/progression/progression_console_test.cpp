@@ -4,7 +4,10 @@
 
 #include "engine/console/console.h"
 #include "engine/core/world.h"
+#include "game/core/player_data.h"
+#include "game/progression/rate_us_manager.h"
 #include "game/progression/ui_button_interactable.h"
+#include "game/progression/unlock_area_manager.h"
 #include "tests/support/quiet_world.h"
 
 namespace game {
@@ -38,6 +41,29 @@ TEST(ProgressionConsole, StateListsThePadsShownWithWhatTheyStillOwe) {
   upgrade.SetActive(false);
   EXPECT_EQ(console.State()["pads"], nlohmann::ordered_json::array())
       << "every pad hidden: the key stays, empty";
+}
+
+TEST(ProgressionConsole, StateListsTheAreasWithWhetherTheyAreOpenAndWhetherThePromptIsReady) {
+  engine::World world(binwright::testing::QuietWorld());
+  engine::Console console(world);
+  AddProgressionConsole(console);
+  EXPECT_FALSE(console.State().contains("areas"));
+  EXPECT_FALSE(console.State().contains("rateUsReady"));
+
+  PlayerData* level = nullptr;
+  RateUsManager* rateUs = nullptr;
+  world.scene().Load([&](engine::Scene& scene) {
+    level = &scene.CreateObject("Level").AddComponent<PlayerData>();
+    auto& areas = scene.CreateObject("Areas").AddComponent<UnlockAreaManager>();
+    areas.unlockItems = {{.NeedLevel = 0}, {.NeedLevel = 1}, {.NeedLevel = 5}};
+    rateUs = &scene.CreateObject("RateUs").AddComponent<RateUsManager>();
+  });
+  level->AddLevel();
+  rateUs->IsReady = true;
+  EXPECT_EQ(console.State()["areas"].dump(),
+            R"([{"needLevel":0,"open":true},{"needLevel":1,"open":true},)"
+            R"({"needLevel":5,"open":false}])");
+  EXPECT_EQ(console.State()["rateUsReady"], true);
 }
 
 }  // namespace

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "engine/core/ref.h"
+#include "engine/scene/component.h"
+#include "game/core/window_show.h"
+
+namespace engine {
+class Animator;
+class AudioSource;
+class TextLabel;
+class TypeRegistry;
+}  // namespace engine
+
+namespace game {
+
+/// The settings popup: music and vibration on or off. A switch takes effect at once and is saved,
+/// so the next run starts the way the player left it.
+class SettingsUI : public engine::Component {
+ public:
+  static constexpr const char* Show = kWindowShow;
+
+  static void Register(engine::TypeRegistry& registry);
+
+  /// Applies the saved switches before the first frame plays music or vibrates.
+  void Start() override;
+
+  void ToggleMusic(bool on);
+  void ToggleVibrations(bool on);
+  void TogglePopUp(bool on);
+
+  engine::Ref<engine::AudioSource> musicSource;
+  engine::Ref<engine::Animator> animator;
+  /// Say "MUSIC: ON" / "MUSIC: OFF" and the same for vibration; optional.
+  engine::Ref<engine::TextLabel> musicStateText;
+  engine::Ref<engine::TextLabel> vibrationStateText;
+
+ private:
+  void ApplyMusic(bool on);
+  void ApplyVibrations(bool on);
+};
+
+}  // namespace game

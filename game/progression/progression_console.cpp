@@ -4,6 +4,7 @@
 #include "engine/core/world.h"
 #include "game/progression/interactive_object_type.h"
 #include "game/progression/ui_button_interactable.h"
+#include "game/progression/upgrade_manager.h"
 
 namespace game {
 namespace {
@@ -34,6 +35,10 @@ void AddProgressionConsole(engine::Console& console) {
       if (object.activeInHierarchy() && pad->enabled()) pads.push_back(PadState(object, *pad));
     });
     if (any) state["pads"] = std::move(pads);
+    if (const auto* upgrades = world.scene().FindObjectOfType<UpgradeManager>()) {
+      state["upgrades"] = {upgrades->GetLevel(UpgradeManager::kCapacity),
+                           upgrades->GetLevel(UpgradeManager::kSpeed)};
+    }
   });
 }
 

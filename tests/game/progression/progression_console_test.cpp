@@ -5,6 +5,7 @@
 #include "engine/console/console.h"
 #include "engine/core/world.h"
 #include "game/progression/ui_button_interactable.h"
+#include "game/progression/upgrade_manager.h"
 #include "tests/support/quiet_world.h"
 
 namespace game {
@@ -38,6 +39,18 @@ TEST(ProgressionConsole, StateListsThePadsShownWithWhatTheyStillOwe) {
   upgrade.SetActive(false);
   EXPECT_EQ(console.State()["pads"], nlohmann::ordered_json::array())
       << "every pad hidden: the key stays, empty";
+}
+
+TEST(ProgressionConsole, StateListsTheUpgradeLevelsCapacityFirst) {
+  engine::World world(binwright::testing::QuietWorld());
+  engine::Console console(world);
+  AddProgressionConsole(console);
+  EXPECT_FALSE(console.State().contains("upgrades")) << "a scene without upgrades keeps its keys";
+
+  world.prefs().SetInt("UserUpgradeLevel1", 4);
+  auto& upgrades = world.scene().CreateObject("Upgrades").AddComponent<UpgradeManager>();
+  upgrades.AdsUpgrade(0);
+  EXPECT_EQ(console.State()["upgrades"].dump(), "[1,4]");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "game/progression/rate_us_manager.h"
 #include "game/progression/ui_button_interactable.h"
 #include "game/progression/unlock_area_manager.h"
+#include "game/progression/upgrade_manager.h"
 
 namespace game {
 namespace {
@@ -49,6 +50,10 @@ void AddProgressionConsole(engine::Console& console) {
     }
     if (const auto* rateUs = world.scene().FindObjectOfType<RateUsManager>()) {
       state["rateUsReady"] = rateUs->IsReady;
+    }
+    if (const auto* upgrades = world.scene().FindObjectOfType<UpgradeManager>()) {
+      state["upgrades"] = {upgrades->GetLevel(UpgradeManager::kCapacity),
+                           upgrades->GetLevel(UpgradeManager::kSpeed)};
     }
   });
 }

@@ -8,6 +8,7 @@
 #include "game/progression/rate_us_manager.h"
 #include "game/progression/ui_button_interactable.h"
 #include "game/progression/unlock_area_manager.h"
+#include "game/progression/upgrade_manager.h"
 #include "tests/support/quiet_world.h"
 
 namespace game {
@@ -64,6 +65,18 @@ TEST(ProgressionConsole, StateListsTheAreasWithWhetherTheyAreOpenAndWhetherThePr
             R"([{"needLevel":0,"open":true},{"needLevel":1,"open":true},)"
             R"({"needLevel":5,"open":false}])");
   EXPECT_EQ(console.State()["rateUsReady"], true);
+}
+
+TEST(ProgressionConsole, StateListsTheUpgradeLevelsCapacityFirst) {
+  engine::World world(binwright::testing::QuietWorld());
+  engine::Console console(world);
+  AddProgressionConsole(console);
+  EXPECT_FALSE(console.State().contains("upgrades")) << "a scene without upgrades keeps its keys";
+
+  world.prefs().SetInt("UserUpgradeLevel1", 4);
+  auto& upgrades = world.scene().CreateObject("Upgrades").AddComponent<UpgradeManager>();
+  upgrades.AdsUpgrade(0);
+  EXPECT_EQ(console.State()["upgrades"].dump(), "[1,4]");
 }
 
 }  // namespace

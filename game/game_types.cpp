@@ -23,6 +23,7 @@
 #include "game/monetisation/ads_view.h"
 #include "game/monetisation/analytic.h"
 #include "game/monetisation/publisher_sdk_updater.h"
+#include "game/monetisation/ui_button_ads.h"
 #include "game/player/audio_manager.h"
 #include "game/player/camera_script.h"
 #include "game/player/character_animator.h"
@@ -109,6 +110,7 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
   VehicleManager::Register(registry);
   UI_Button_Vehicle::Register(registry);
   ADSView::Register(registry);
+  UIButton_Ads::Register(registry);
   PublisherSdkUpdater::Register(registry);
   VehicleWarehouse::Register(registry);
   AICharacter::Register(registry);

@@ -6,6 +6,7 @@
 #include "engine/console/console.h"
 #include "engine/core/quote.h"
 #include "engine/core/world.h"
+#include "game/monetisation/ads_manager.h"
 #include "game/monetisation/advertisement_panel.h"
 #include "game/monetisation/publisher_sdk_updater.h"
 #include "game/monetisation/simulated_ad_provider.h"
@@ -64,6 +65,10 @@ void AddMonetisationConsole(engine::Console& console) {
     const SimulatedAdProvider* provider = SimulatedAdProvider::Installed();
     if (provider && world.scene().FindObjectOfType<PublisherSdkUpdater>()) {
       state["sdk"] = provider->calls();
+    }
+    if (const ADSManager* ads = world.scene().FindObjectOfType<ADSManager>()) {
+      state["boosts"] = {{"money", ads->MoneyBoostSecondsLeft()},
+                         {"speed", ads->SpeedBoostSecondsLeft()}};
     }
   });
 }

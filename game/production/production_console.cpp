@@ -13,7 +13,8 @@ nlohmann::ordered_json MachineState(const MachineData& machine) {
           {"built", machine.IsActive > 0},
           {"level", machine.Level},
           {"pile", crafting ? crafting->PileCount() : 0},
-          {"conveyor", crafting ? crafting->ConveyorCount() : 0}};
+          {"conveyor", crafting ? crafting->ConveyorCount() : 0},
+          {"step", crafting ? engine::ShortestDecimal(crafting->ConveyorStep()) : 0.0}};
 }
 
 }  // namespace

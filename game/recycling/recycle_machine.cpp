@@ -88,14 +88,18 @@ void RecycleMachine::MakeBox() {
                           std::to_string(_id) + "; its boxes are lost");
   }
   _recycleGarbageIDs.pop_back();
-  // A multiplier below 1 would stall or reverse the countdown; it only ever reads 1 or 2.
-  _tempTimer = recycleTimer / static_cast<float>(std::max(ADSManager::SpeedMultiple, 1));
+  _tempTimer = CycleSeconds();
   // A first game's first boxes come at a faster pace; from the second box on, the level's.
   if (_productGeneratedForTutorial >= kFastBoxes) {
     if (RecycleManager* manager = ComponentsManager::RecycleManager()) {
       manager->UpdateRecycleMachineTimer();
     }
   }
+}
+
+// A multiplier below 1 would stall or reverse the countdown; it only ever reads 1 or 2.
+float RecycleMachine::CycleSeconds() const {
+  return recycleTimer / static_cast<float>(std::max(ADSManager::SpeedMultiple, 1));
 }
 
 }  // namespace game

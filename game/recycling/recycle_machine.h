@@ -41,6 +41,8 @@ class RecycleMachine : public IMachine {
   int GetLevel() const { return _level; }
   /// The garbage types waiting to become boxes, oldest first (the newest is made next).
   const std::vector<int>& recycleGarbageIDs() const { return _recycleGarbageIDs; }
+  /// Seconds the next box takes: `recycleTimer`, shortened while the speed boost runs.
+  float CycleSeconds() const;
 
   /// Seconds per box before the speed boost.
   float recycleTimer = kDefaultRecycleTimer;

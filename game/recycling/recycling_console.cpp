@@ -33,6 +33,7 @@ void AddRecyclingConsole(engine::Console& console) {
       state["recycleLevel"] = manager->GetUpgradeLevel();
     }
     if (machine) state["recycleTimer"] = engine::ShortestDecimal(machine->recycleTimer);
+    if (machine) state["recycleCycle"] = engine::ShortestDecimal(machine->CycleSeconds());
   });
 }
 

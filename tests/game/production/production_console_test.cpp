@@ -28,9 +28,9 @@ TEST(ProductionConsole, StateListsEveryMachineWithItsPileAndConveyor) {
   floor.world.Frame(floor.world.time().fixedDeltaTime());  // the first box leaves at once
 
   EXPECT_EQ(console.State()["machines"], nlohmann::ordered_json::parse(R"([
-    {"id": 0, "built": true, "level": 1, "pile": 2, "conveyor": 1},
-    {"id": 1, "built": false, "level": 0, "pile": 0, "conveyor": 0},
-    {"id": 2, "built": false, "level": 0, "pile": 0, "conveyor": 0}])"));
+    {"id": 0, "built": true, "level": 1, "pile": 2, "conveyor": 1, "step": 0.008},
+    {"id": 1, "built": false, "level": 0, "pile": 0, "conveyor": 0, "step": 0.007},
+    {"id": 2, "built": false, "level": 0, "pile": 0, "conveyor": 0, "step": 0.007}])"));
 }
 
 TEST(ProductionConsole, ASceneWithoutMachinesAddsNothing) {

@@ -42,8 +42,6 @@ constexpr std::array kEntries{
     Fixed(SavedKeys::OrderCounter),
     Fixed(SavedKeys::IndexGame),
     Fixed(SavedKeys::RateUsShown),
-    Fixed(SavedKeys::MusicOff),
-    Fixed(SavedKeys::VibrationOff),
     Fixed(SavedKeys::FirstStart),
     Fixed(SavedKeys::Tutorial),
     Fixed(SavedKeys::TutorialStepID),

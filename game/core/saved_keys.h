@@ -62,11 +62,9 @@ class SavedKeys {
   static constexpr SavedKey<Int> IndexValue{"_indexValue"};
   static constexpr SavedKey<Int> OrderCounter{"_orderCounter"};
   static constexpr SavedKey<Int> IndexGame{"_indexGame"};
-  static constexpr SavedKey<Int> RateUsShown{"_rateUsShown"};    // flag
-  static constexpr SavedKey<Int> MusicOff{"_musicOff"};          // flag: the player muted it
-  static constexpr SavedKey<Int> VibrationOff{"_vibrationOff"};  // flag: the player stopped it
-  static constexpr SavedKey<Int> FirstStart{"FirstStart"};       // flag
-  static constexpr SavedKey<Int> Tutorial{"Tutorial"};           // flag: tutorial finished
+  static constexpr SavedKey<Int> RateUsShown{"_rateUsShown"};  // flag
+  static constexpr SavedKey<Int> FirstStart{"FirstStart"};     // flag
+  static constexpr SavedKey<Int> Tutorial{"Tutorial"};         // flag: tutorial finished
   static constexpr SavedKey<Int> TutorialStepID{"Tutorial_stepID"};
   static constexpr SavedKey<Int> TutorialMoneyCollect{"TutorialMoneyCollect"};  // flag
 

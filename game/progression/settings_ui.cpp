@@ -6,7 +6,6 @@
 #include "engine/core/world.h"
 #include "engine/scene/type_registry.h"
 #include "engine/ui/text_label.h"
-#include "game/core/saved_keys.h"
 
 namespace game {
 namespace {
@@ -29,20 +28,14 @@ void SettingsUI::Register(engine::TypeRegistry& registry) {
 }
 
 void SettingsUI::Start() {
-  const engine::PreferenceStore& prefs = world().prefs();
-  ApplyMusic(Load(prefs, SavedKeys::MusicOff) != 1);
-  ApplyVibrations(Load(prefs, SavedKeys::VibrationOff) != 1);
+  const engine::AudioSource* music = musicSource.get();
+  ShowSettingSwitch(musicStateText.get(), "MUSIC", music && music->enabled());
+  ShowSettingSwitch(vibrationStateText.get(), "VIBRATION", world().haptics().enabled());
 }
 
-void SettingsUI::ToggleMusic(bool on) {
-  Save(world().prefs(), SavedKeys::MusicOff, on ? 0 : 1);
-  ApplyMusic(on);
-}
+void SettingsUI::ToggleMusic(bool on) { ApplyMusic(on); }
 
-void SettingsUI::ToggleVibrations(bool on) {
-  Save(world().prefs(), SavedKeys::VibrationOff, on ? 0 : 1);
-  ApplyVibrations(on);
-}
+void SettingsUI::ToggleVibrations(bool on) { ApplyVibrations(on); }
 
 void SettingsUI::TogglePopUp(bool on) { ShowWindowAnimator(animator.get(), on); }
 

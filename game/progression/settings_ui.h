@@ -13,15 +13,15 @@ class TypeRegistry;
 
 namespace game {
 
-/// The settings popup: music and vibration on or off. A switch takes effect at once and is saved,
-/// so the next run starts the way the player left it.
+/// The settings popup: music and vibration on or off for the current run. A switch takes effect
+/// at once; nothing is saved, so each run starts as the scene and the haptics service give it.
 class SettingsUI : public engine::Component {
  public:
   static constexpr const char* Show = kWindowShow;
 
   static void Register(engine::TypeRegistry& registry);
 
-  /// Applies the saved switches before the first frame plays music or vibrates.
+  /// Shows the switches as the run starts with them.
   void Start() override;
 
   void ToggleMusic(bool on);

@@ -80,7 +80,7 @@ TEST(AreasYard, StandingOnTheMapButtonOpensTheMapAndItsCloseButtonClosesIt) {
   EXPECT_FALSE(ObjectShown(answers[16]));
 }
 
-TEST(AreasYard, TheSettingsButtonOpensThePopupWhoseSwitchesAreShownAndSaved) {
+TEST(AreasYard, TheSettingsButtonOpensThePopupWhoseSwitchesAreShownForThisRunOnly) {
   const std::string card = "Canvas/Settings/Panel/Card/";
   const std::vector<nlohmann::json> answers = PlayAreasYard(
       "press Canvas/SettingsButton\nwait 0.2\nobjects Canvas/Settings/Panel\npress " + card +
@@ -90,8 +90,8 @@ TEST(AreasYard, TheSettingsButtonOpensThePopupWhoseSwitchesAreShownAndSaved) {
   EXPECT_TRUE(ObjectShown(answers[2]));
   EXPECT_EQ(answers[5], "MUSIC: OFF");
   EXPECT_EQ(answers[6], "VIBRATION: OFF");
-  EXPECT_EQ(answers[7]["_musicOff"]["value"], 1);
-  EXPECT_EQ(answers[7]["_vibrationOff"]["value"], 1);
+  EXPECT_FALSE(answers[7].contains("_musicOff")) << "settings are not saved";
+  EXPECT_FALSE(answers[7].contains("_vibrationOff"));
 }
 
 TEST(AreasYard, TheBuildsApplicationIdentifierMakesAStorePage) {

@@ -8,21 +8,19 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/world.h"
 #include "engine/ui/text_label.h"
-#include "game/core/saved_keys.h"
 #include "tests/support/quiet_world.h"
 
 namespace game {
 namespace {
 
-/// The settings popup over a music source and the world's haptics, started from a save holding
-/// `musicOff` and `vibrationOff` (absent when 0).
+/// The settings popup over a music source and the world's haptics, in a run of its own; the
+/// scene's music starts on unless `musicOn` is false.
 struct SettingsTest : ::testing::Test {
-  void Run(int musicOff, int vibrationOff) {
+  void Run(bool musicOn = true) {
     world = std::make_unique<engine::World>(binwright::testing::QuietWorld());
-    if (musicOff != 0) Save(world->prefs(), SavedKeys::MusicOff, musicOff);
-    if (vibrationOff != 0) Save(world->prefs(), SavedKeys::VibrationOff, vibrationOff);
-    world->scene().Load([this](engine::Scene& scene) {
+    world->scene().Load([this, musicOn](engine::Scene& scene) {
       music = &scene.CreateObject("Music").AddComponent<engine::AudioSource>();
+      music->SetEnabled(musicOn);
       engine::GameObject& popup = scene.CreateObject("Settings");
       settings = &popup.AddComponent<SettingsUI>();
       settings->musicSource = music;
@@ -30,10 +28,6 @@ struct SettingsTest : ::testing::Test {
       settings->vibrationStateText =
           &scene.CreateObject("Vibration").AddComponent<engine::TextLabel>();
     });
-  }
-  /// The next run, from what this one saved.
-  void Restart() {
-    Run(Load(world->prefs(), SavedKeys::MusicOff), Load(world->prefs(), SavedKeys::VibrationOff));
   }
   bool MusicOn() const { return music->enabled(); }
   bool VibrationOn() const { return world->haptics().enabled(); }
@@ -44,15 +38,15 @@ struct SettingsTest : ::testing::Test {
 };
 
 TEST_F(SettingsTest, AFirstRunPlaysMusicAndVibrates) {
-  Run(0, 0);
+  Run();
   EXPECT_TRUE(MusicOn());
   EXPECT_TRUE(VibrationOn());
   EXPECT_EQ(settings->musicStateText->text, "MUSIC: ON");
   EXPECT_EQ(settings->vibrationStateText->text, "VIBRATION: ON");
 }
 
-TEST_F(SettingsTest, EachSwitchTakesEffectAtOnceAndAgainAfterARestart) {
-  Run(0, 0);
+TEST_F(SettingsTest, EachSwitchTakesEffectAtOnceForThisRunOnly) {
+  Run();
   settings->ToggleMusic(false);
   EXPECT_FALSE(MusicOn());
   EXPECT_TRUE(VibrationOn()) << "one switch leaves the other";
@@ -60,23 +54,19 @@ TEST_F(SettingsTest, EachSwitchTakesEffectAtOnceAndAgainAfterARestart) {
   settings->ToggleVibrations(false);
   EXPECT_FALSE(VibrationOn());
   EXPECT_EQ(settings->vibrationStateText->text, "VIBRATION: OFF");
-
-  Restart();
-  EXPECT_FALSE(MusicOn());
-  EXPECT_FALSE(VibrationOn());
-  EXPECT_EQ(settings->musicStateText->text, "MUSIC: OFF");
+  world->Frame(0.02f);
+  EXPECT_TRUE(world->prefs().entries().empty()) << "nothing is saved";
 
   settings->ToggleMusic(true);
-  settings->ToggleVibrations(true);
-  Restart();
   EXPECT_TRUE(MusicOn());
-  EXPECT_TRUE(VibrationOn());
+  EXPECT_EQ(settings->musicStateText->text, "MUSIC: ON");
 }
 
-TEST_F(SettingsTest, ADamagedSavedSwitchReadsAsOn) {
-  Run(7, -3);
-  EXPECT_TRUE(MusicOn());
-  EXPECT_TRUE(VibrationOn());
+TEST_F(SettingsTest, TheSwitchesShowTheMusicTheSceneStartsWith) {
+  Run(/*musicOn=*/false);
+  world->Frame(0.02f);
+  EXPECT_EQ(settings->musicStateText->text, "MUSIC: OFF");
+  EXPECT_EQ(settings->vibrationStateText->text, "VIBRATION: ON");
 }
 
 }  // namespace

@@ -94,6 +94,18 @@ TEST(AreasYard, TheSettingsButtonOpensThePopupWhoseSwitchesAreShownForThisRunOnl
   EXPECT_FALSE(answers[7].contains("_vibrationOff"));
 }
 
+TEST(AreasYard, StateListsTheWindowsOpenInSceneOrder) {
+  const std::vector<nlohmann::json> answers = PlayAreasYard(
+      "state\ncall Canvas/WorldMap WorldMapUI ShowWrapper\npress Canvas/SettingsButton\n"
+      "wait 0.2\nstate\ncall Canvas/WorldMap WorldMapUI ShowWrapper\nwait 0.2\nstate\n");
+  ASSERT_EQ(answers.size(), 8u);
+  EXPECT_EQ(answers[0]["windows"], nlohmann::json::array());
+  EXPECT_EQ(answers[4]["windows"],
+            nlohmann::json::parse(R"(["Canvas/WorldMap", "Canvas/Settings"])"));
+  EXPECT_EQ(answers[7]["windows"], nlohmann::json::parse(R"(["Canvas/Settings"])"))
+      << "the map's second call closes it";
+}
+
 TEST(AreasYard, TheBuildsApplicationIdentifierMakesAStorePage) {
   EXPECT_TRUE(game::IsStoreIdentifier(ApplicationIdentifier())) << ApplicationIdentifier();
 }

@@ -8,23 +8,16 @@
 #include <vector>
 
 #include "app/application_identity.h"
-#include "app/headless/headless_runner.h"
 #include "game/progression/store_page.h"
+#include "tests/app/play_yard.h"
 
 namespace app {
 namespace {
 
+/// The yard's answers to `commands`, each read as JSON (a discarded value when it is not).
 std::vector<nlohmann::json> PlayAreasYard(const std::string& commands) {
-  RunOptions options;
-  options.headless = true;
-  options.memory = true;
-  options.scene = BINWRIGHT_YARD;
-  std::istringstream in(commands);
-  std::ostringstream out;
-  EXPECT_EQ(RunHeadless(options, in, out, [](engine::Log::Level, std::string_view) {}), 0);
   std::vector<nlohmann::json> answers;
-  std::istringstream lines(out.str());
-  for (std::string line; std::getline(lines, line);) {
+  for (const std::string& line : PlayYard(commands)) {
     answers.push_back(nlohmann::json::parse(line, nullptr, false));
   }
   return answers;

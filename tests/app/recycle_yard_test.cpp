@@ -8,25 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "app/headless/headless_runner.h"
+#include "tests/app/play_yard.h"
 
 namespace app {
 namespace {
-
-std::vector<std::string> PlayYard(const std::string& commands) {
-  RunOptions options;
-  options.headless = true;
-  options.memory = true;
-  options.scene = BINWRIGHT_YARD;
-  std::istringstream in(commands);
-  std::ostringstream out;
-  const int exitCode = RunHeadless(options, in, out, [](engine::Log::Level, std::string_view) {});
-  EXPECT_EQ(exitCode, 0);
-  std::vector<std::string> answers;
-  std::istringstream lines(out.str());
-  for (std::string line; std::getline(lines, line);) answers.push_back(line);
-  return answers;
-}
 
 /// Whether the first object of an `objects` answer is active.
 bool Shown(const std::string& answer) {

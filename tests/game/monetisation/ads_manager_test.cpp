@@ -18,16 +18,10 @@
 #include "game/monetisation/ui_button_ads.h"
 #include "game/production/machines_manager.h"
 #include "tests/game/monetisation/sdk_fixture.h"
+#include "tests/support/window_controller.h"
 
 namespace game {
 namespace {
-
-std::shared_ptr<engine::AnimatorController> PopupController() {
-  auto controller = std::make_shared<engine::AnimatorController>();
-  controller->parameters.push_back({.name = "show"});
-  controller->states.emplace_back().name = "Hidden";
-  return controller;
-}
 
 /// The advertisement manager with the speed boost's display and button, the money boost's two,
 /// three popups, a wallet and the product prices the free money is worked out from.
@@ -43,7 +37,7 @@ struct AdsWorld : SdkWorld {
       for (int i = 0; i < 3; ++i) {
         engine::GameObject& popup = scene.CreateObject("Popup" + std::to_string(i));
         view->adsPopupsWrapper.push_back(&popup.AddComponent<engine::Animator>());
-        view->adsPopupsWrapper.back()->SetController(PopupController());
+        view->adsPopupsWrapper.back()->SetController(binwright::testing::WindowController());
         engine::GameObject& display = scene.CreateObject("Timer" + std::to_string(i));
         display.SetActive(false);
         ads->timerWrapper.push_back(&display);

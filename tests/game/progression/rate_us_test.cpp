@@ -13,16 +13,10 @@
 #include "game/progression/store_page.h"
 #include "tests/game/delivery/delivery_fixture.h"
 #include "tests/support/quiet_world.h"
+#include "tests/support/window_controller.h"
 
 namespace game {
 namespace {
-
-std::shared_ptr<engine::AnimatorController> PopupController() {
-  auto controller = std::make_shared<engine::AnimatorController>();
-  controller->parameters.push_back({.name = "show"});
-  controller->states.emplace_back().name = "Hidden";
-  return controller;
-}
 
 /// The rating popup with five stars, in a world whose application records the addresses it
 /// opens and carries `identifier`.
@@ -37,7 +31,7 @@ struct RateUsPopup {
     world->scene().Load([this](engine::Scene& scene) {
       engine::GameObject& object = scene.CreateObject("RateUs");
       popup = &object.AddComponent<engine::Animator>();
-      popup->SetController(PopupController());
+      popup->SetController(binwright::testing::WindowController());
       ui = &object.AddComponent<RateUsUI>();
       ui->animator = popup;
       for (int i = 0; i < 5; ++i) {
@@ -153,7 +147,7 @@ struct RateUsTimingTest : ::testing::Test, CoinWorld {
   RateUsTimingTest() {
     engine::GameObject& object = world.scene().CreateObject("RateUsPopup");
     popup = &object.AddComponent<engine::Animator>();
-    popup->SetController(PopupController());
+    popup->SetController(binwright::testing::WindowController());
     auto& ui = object.AddComponent<RateUsUI>();
     ui.animator = popup;
     rateUs->_rateUsUI = &ui;

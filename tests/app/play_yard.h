@@ -1,0 +1,29 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/headless/headless_runner.h"
+
+namespace app {
+
+/// The shipped yard played headless on a save in memory, `commands` as its standard input: the
+/// answers, one a line. The run must end well.
+inline std::vector<std::string> PlayYard(const std::string& commands) {
+  RunOptions options;
+  options.headless = true;
+  options.memory = true;
+  options.scene = BINWRIGHT_YARD;
+  std::istringstream in(commands);
+  std::ostringstream out;
+  EXPECT_EQ(RunHeadless(options, in, out, [](engine::Log::Level, std::string_view) {}), 0);
+  std::vector<std::string> answers;
+  std::istringstream lines(out.str());
+  for (std::string line; std::getline(lines, line);) answers.push_back(line);
+  return answers;
+}
+
+}  // namespace app

@@ -31,7 +31,8 @@ struct AdsWorld : SdkWorld {
       engine::GameObject& core = scene.CreateObject("Ads");
       wallet = &core.AddComponent<Wallet>();
       machines = &core.AddComponent<MachinesManager>();
-      core.AddComponent<ProductsDatabase>().productItems = {{.ID = 100, .Price = 5}};
+      core.AddComponent<ProductsDatabase>().productItems = {
+          {.ID = 100, .ObjectPrefab = {}, .Price = 5}};
       ads = &core.AddComponent<ADSManager>();
       view = &core.AddComponent<ADSView>();
       for (int i = 0; i < 3; ++i) {

@@ -56,7 +56,7 @@ TEST(ProgressionConsole, StateListsTheAreasWithWhetherTheyAreOpenAndWhetherThePr
   world.scene().Load([&](engine::Scene& scene) {
     level = &scene.CreateObject("Level").AddComponent<PlayerData>();
     auto& areas = scene.CreateObject("Areas").AddComponent<UnlockAreaManager>();
-    areas.unlockItems = {{.NeedLevel = 0}, {.NeedLevel = 1}, {.NeedLevel = 5}};
+    for (const int needLevel : {0, 1, 5}) areas.unlockItems.emplace_back().NeedLevel = needLevel;
     rateUs = &scene.CreateObject("RateUs").AddComponent<RateUsManager>();
   });
   level->AddLevel();

@@ -138,7 +138,9 @@ TEST(StorePage, OnlyAPlainReverseDomainNameMakesAnAddress) {
     EXPECT_EQ(IsStoreIdentifier(row.identifier), row.valid);
     const auto address = StorePageAddress(row.identifier);
     EXPECT_EQ(address.has_value(), row.valid);
-    if (address) EXPECT_EQ(*address, "market://details?id=" + row.identifier);
+    if (address) {
+      EXPECT_EQ(*address, "market://details?id=" + row.identifier);
+    }
   }
 }
 

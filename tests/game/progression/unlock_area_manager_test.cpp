@@ -99,7 +99,7 @@ TEST_F(UnlockAreaTest, GainingTheNeededLevelOpensTheAreaAtOnceAndItStaysOpenAfte
 
 TEST_F(UnlockAreaTest, AnAreaWithoutItsSceneObjectsStillOpensWhatItHas) {
   Make(0);
-  areas->unlockItems.push_back({.NeedLevel = 1});
+  areas->unlockItems.emplace_back().NeedLevel = 1;
   level->AddLevel();
   EXPECT_TRUE(areas->IsOpen(areas->unlockItems[1]));
   EXPECT_FALSE(areas->IsOpen(areas->unlockItems[0]));

@@ -10,9 +10,9 @@
 #include <memory>
 #include <string>
 
+#include "app/application_identity.h"
 #include "app/desktop/front_end.h"
 #include "app/session.h"
-#include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/graphics/mesh_renderer.h"
@@ -38,8 +38,7 @@ struct DrawnYard {
     if (!window) return;
     app::RunOptions options;
     options.memory = true;
-    session = app::Session::Start(options, "bench", std::make_unique<engine::HeadlessApplication>(),
-                                  quiet, app::LoadGame);
+    session = app::Session::Start(options, "bench", app::MakeApplication(), quiet, app::LoadGame);
     if (!session) return;
     app::FrontEndOptions frontEndOptions;
     frontEndOptions.offscreen = glm::ivec2(width, height);

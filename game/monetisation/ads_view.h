@@ -20,8 +20,6 @@ namespace game {
 /// that appear in the yard every few minutes once the tutorial is over.
 class ADSView : public engine::Component {
  public:
-  /// The popups' bool parameter.
-  static constexpr const char* Show = kWindowShow;
   /// Seconds between free-money pickups, and how long each lies.
   static constexpr float kFreeMoneySeconds = 180.0f;
   static constexpr float kFreeMoneyLifeSeconds = 30.0f;

@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "engine/core/bounded.h"
+#include "engine/core/saturating.h"
 #include "engine/core/world.h"
 #include "engine/scene/type_registry.h"
 #include "game/core/saved_keys.h"
@@ -47,7 +48,7 @@ void Analytic::LevelStart() {
 
 void Analytic::LevelEnd() {
   PondrelIntegration::RaiseLevelFinishedEvent(LevelId(), finishedResult, reason, enemy, gameType);
-  if (_indexGame < INT_MAX) ++_indexGame;  // never wraps to a negative level
+  _indexGame = engine::SaturatingAdd(_indexGame, 1);  // never wraps to a negative level
   Save(world().prefs(), SavedKeys::IndexGame, _indexGame);
 }
 

@@ -206,17 +206,13 @@ void PlayerBag::PickUpGarbage(CarriedGarbage& garbage) {
     PointCompassAt(points->MainRecyclePoint);
   }
   _isGarbage = true;
-  if (CarrierWorker* worker = _aiCharacter.get()) {
-    worker->AITriggered(garbage.gameObject(), CarriedBoxCount());
-    worker->SetBusyStatus(true);
-  }
+  TellWorker(garbage.gameObject(), CarriedBoxCount());
+  if (CarrierWorker* worker = _aiCharacter.get()) worker->SetBusyStatus(true);
 }
 
 void PlayerBag::StartGarbageHandOver(IMachine& machine) {
-  if (CarrierWorker* worker = _aiCharacter.get()) {
-    worker->AITriggered(machine.gameObject(), CarriedBoxCount());
-    worker->SetBusyStatus(false);
-  }
+  TellWorker(machine.gameObject(), CarriedBoxCount());
+  if (CarrierWorker* worker = _aiCharacter.get()) worker->SetBusyStatus(false);
   _receptionPoint = machine.ReceptionPoint;
   StartRoutine(GiveAwayItem(&machine));
   if (CompassManager* points = ComponentsManager::CompassManager()) {

@@ -18,7 +18,6 @@ namespace game {
 /// rating, opens the game's store page.
 class RateUsUI : public engine::Component {
  public:
-  static constexpr const char* Show = kWindowShow;
   /// Ratings above this open the store page.
   static constexpr int kStoreRatingAbove = 3;
 

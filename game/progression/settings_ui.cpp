@@ -33,20 +33,16 @@ void SettingsUI::Start() {
   ShowSettingSwitch(vibrationStateText.get(), "VIBRATION", world().haptics().enabled());
 }
 
-void SettingsUI::ToggleMusic(bool on) { ApplyMusic(on); }
-
-void SettingsUI::ToggleVibrations(bool on) { ApplyVibrations(on); }
-
-void SettingsUI::TogglePopUp(bool on) { ShowWindowAnimator(animator.get(), on); }
-
-void SettingsUI::ApplyMusic(bool on) {
+void SettingsUI::ToggleMusic(bool on) {
   if (engine::AudioSource* music = musicSource.get()) music->SetEnabled(on);
   ShowSettingSwitch(musicStateText.get(), "MUSIC", on);
 }
 
-void SettingsUI::ApplyVibrations(bool on) {
+void SettingsUI::ToggleVibrations(bool on) {
   world().haptics().SetEnabled(on);
   ShowSettingSwitch(vibrationStateText.get(), "VIBRATION", on);
 }
+
+void SettingsUI::TogglePopUp(bool on) { ShowWindowAnimator(animator.get(), on); }
 
 }  // namespace game

@@ -17,8 +17,6 @@ namespace game {
 /// at once; nothing is saved, so each run starts as the scene and the haptics service give it.
 class SettingsUI : public engine::Component {
  public:
-  static constexpr const char* Show = kWindowShow;
-
   static void Register(engine::TypeRegistry& registry);
 
   /// Shows the switches as the run starts with them.
@@ -33,10 +31,6 @@ class SettingsUI : public engine::Component {
   /// Say "MUSIC: ON" / "MUSIC: OFF" and the same for vibration; optional.
   engine::Ref<engine::TextLabel> musicStateText;
   engine::Ref<engine::TextLabel> vibrationStateText;
-
- private:
-  void ApplyMusic(bool on);
-  void ApplyVibrations(bool on);
 };
 
 }  // namespace game

@@ -29,8 +29,6 @@ class Wallet;
 /// buttons, and their effects on the player's carried stack and speed.
 class UpgradeManager : public engine::Component {
  public:
-  /// The window animator's bool parameter.
-  static constexpr const char* kShow = kWindowShow;
   static constexpr int kCapacity = 0;
   static constexpr int kSpeed = 1;
   static constexpr int kUpgradeCount = 2;

@@ -13,7 +13,7 @@ void WorldMapUI::Register(engine::TypeRegistry& registry) {
 
 void WorldMapUI::ShowWrapper() {
   _isOpen = !_isOpen;
-  if (engine::Animator* panel = worldWrapperAnimator.get()) panel->SetBool(kShow, _isOpen);
+  ShowWindowAnimator(worldWrapperAnimator.get(), _isOpen);
 }
 
 }  // namespace game

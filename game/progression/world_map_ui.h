@@ -15,9 +15,6 @@ namespace game {
 /// own close control.
 class WorldMapUI : public engine::Component {
  public:
-  /// The panel animator's bool parameter.
-  static constexpr const char* kShow = kWindowShow;
-
   static void Register(engine::TypeRegistry& registry);
 
   /// Opens the panel when closed, closes it when open.

@@ -254,11 +254,8 @@ engine::Routine AICharacter::AITargetGarbageDelay(engine::Ref<engine::GameObject
 }
 
 engine::Routine AICharacter::FindTargetDelay() {
-  // Each round looks twice: once after the wait, and once more to decide whether to go on.
-  while (!FindGarbageTarget()) {
-    co_await engine::Wait(kLookAgainSeconds);
-    FindGarbageTarget();
-  }
+  // One look a round: a second look in the same frame could find nothing new.
+  while (!FindGarbageTarget()) co_await engine::Wait(kLookAgainSeconds);
 }
 
 }  // namespace game

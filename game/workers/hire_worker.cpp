@@ -53,7 +53,7 @@ void HireWorker::AdsBuy() {
 
 void HireWorker::SetOpen(bool open) {
   _isOpen = open;
-  if (engine::Animator* window = windowWrapper.get()) window->SetBool(kShow, open);
+  ShowWindowAnimator(windowWrapper.get(), open);
 }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include "engine/core/ref.h"
 #include "engine/scene/component.h"
+#include "game/core/window_show.h"
 
 namespace engine {
 class Animator;
@@ -15,7 +16,7 @@ namespace game {
 class HireWorker : public engine::Component {
  public:
   /// The window animator's bool parameter.
-  static constexpr const char* kShow = "show";
+  static constexpr const char* kShow = kWindowShow;
 
   static void Register(engine::TypeRegistry& registry);
 

@@ -74,9 +74,6 @@ class SqlitePreferenceBackend final : public engine::PreferenceBackend {
   /// For tests that cut the power many times a second. Set it before `Open`.
   void SetSyncInterval(Clock::duration interval);
 
-  /// False when the file could not be opened and nothing is being saved.
-  bool onDisk() const { return keepsAcrossRuns(); }
-
  private:
   enum class OpenResult { kOpened, kDamaged, kUnavailable };
   /// What the writer met, for the main thread to log.

@@ -391,7 +391,7 @@ TEST_F(SqliteBackendTest, AFileThatCannotBeCreatedLeavesTheGameRunningFromMemory
   auto backend = std::make_unique<SqlitePreferenceBackend>(dir_.path() / "blocker" / "save.db");
   const SqlitePreferenceBackend* raw = backend.get();
   PreferenceStore store(std::move(backend), log_);
-  EXPECT_FALSE(raw->onDisk());
+  EXPECT_FALSE(raw->keepsAcrossRuns());
   ASSERT_EQ(log_.lines().size(), 1u);
   EXPECT_NE(log_.lines()[0].text.find("from memory"), std::string::npos) << log_.lines()[0].text;
 

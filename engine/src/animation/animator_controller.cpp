@@ -6,9 +6,7 @@ namespace engine {
 
 namespace {
 
-bool EndsAtOnce(const AnimatorState& state) {
-  return !state.clip || (!Loops(*state.clip) && !(state.clip->length > 0.0f));
-}
+bool EndsAtOnce(const AnimatorState& state) { return !state.clip || !(state.clip->length > 0.0f); }
 
 /// For each state, the state it is sure to move on to once it has ended, or -1: the first
 /// transition the animator tries there, those from any state first (but none to the state

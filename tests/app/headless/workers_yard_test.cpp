@@ -52,9 +52,7 @@ TEST(WorkersYard, HiredWorkersKeepTheFirstMachineAndTheLoadingStackSupplied) {
   for (int halfMinute = 0; halfMinute < 8; ++halfMinute) {
     double travelled[kWorkers] = {};
     for (int second = 0; second < 30; ++second) {
-      for (int frame = 0; frame < kFramesPerSecond; ++frame) {
-        yard->world().Frame(1.0f / kFramesPerSecond);
-      }
+      RunSeconds(*yard, 1);
       const nlohmann::json state = nlohmann::json::parse(Ask(*yard, "state"));
       for (const int id : kCycling) {
         const nlohmann::json& now = state["workers"][id];

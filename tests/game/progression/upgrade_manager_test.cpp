@@ -23,6 +23,7 @@
 #include "game/player/player_bag.h"
 #include "game/progression/tutorial_manager.h"
 #include "tests/game/monetisation/analytics_reports.h"
+#include "tests/support/window_controller.h"
 
 namespace game {
 namespace {
@@ -74,11 +75,8 @@ struct UpgradeYard {
 
   void BuildManager(engine::Scene& scene) {
     engine::GameObject& object = scene.CreateObject("Upgrades");
-    auto controller = std::make_shared<engine::AnimatorController>();
-    controller->parameters.push_back({.name = "show"});
-    controller->states.emplace_back().name = "Closed";
     window = &object.AddComponent<engine::Animator>();
-    window->SetController(controller);
+    window->SetController(binwright::testing::WindowController());
     manager = &object.AddComponent<UpgradeManager>();
     manager->windowWrapper = window;
     manager->_playerBag = bag;

@@ -22,6 +22,7 @@
 #include "game/recycling/recycle_manager.h"
 #include "game/recycling/ui_recycle.h"
 #include "tests/game/production/production_fixture.h"
+#include "tests/support/window_controller.h"
 
 namespace game {
 
@@ -124,11 +125,8 @@ struct SortingYard {
                .gameObject();
     }
     engine::GameObject& window = scene.CreateObject("Window");
-    auto controller = std::make_shared<engine::AnimatorController>();
-    controller->parameters.push_back({.name = "show"});
-    controller->states.emplace_back().name = "Closed";
     windowAnimator = &window.AddComponent<engine::Animator>();
-    windowAnimator->SetController(controller);
+    windowAnimator->SetController(binwright::testing::WindowController());
     volume = &scene.CreateObject("Volume").AddComponent<UIRecycle>();
 
     manager = &object.AddComponent<RecycleManager>();

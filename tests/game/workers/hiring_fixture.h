@@ -19,6 +19,7 @@
 #include "game/workers/ui_button_hire_worker.h"
 #include "game/workers/workers_manager.h"
 #include "tests/game/player/player_fixture.h"
+#include "tests/support/window_controller.h"
 
 namespace game {
 
@@ -69,11 +70,8 @@ struct HiringYard {
 
   void BuildWindow(engine::Scene& scene) {
     engine::GameObject& object = scene.CreateObject("HireWindow");
-    auto controller = std::make_shared<engine::AnimatorController>();
-    controller->parameters.push_back({.name = "show"});
-    controller->states.emplace_back().name = "Hidden";
     windowAnimator = &object.AddComponent<engine::Animator>();
-    windowAnimator->SetController(controller);
+    windowAnimator->SetController(binwright::testing::WindowController());
     window = &object.AddComponent<HireWorker>();
     window->windowWrapper = windowAnimator;
     window->priceDisplayText =

@@ -41,12 +41,9 @@ std::optional<std::vector<std::string>> ReadLines(const std::filesystem::path& f
   return lines;
 }
 
-/// The save to open, or null to run from memory; `where` says which, for the log, and `file`
-/// is the save's path when there is one.
+/// The save to open, or null to run from memory; `file` is the save's path when there is one.
 std::unique_ptr<engine::PreferenceBackend> OpenSave(const RunOptions& options, engine::Log& log,
-                                                    std::string& where,
                                                     std::optional<std::filesystem::path>& file) {
-  where = "memory, nothing kept";
   if (options.memory) return nullptr;
   file = options.save;
   if (!file) file = DefaultSavePath([](const char* name) { return std::getenv(name); });
@@ -56,9 +53,7 @@ std::unique_ptr<engine::PreferenceBackend> OpenSave(const RunOptions& options, e
         "(use --save PATH)");
     return nullptr;
   }
-  std::unique_ptr<engine::PreferenceBackend> save = platform::OpenSave(*file, log);
-  if (save) where = file->string();
-  return save;
+  return platform::OpenSave(*file, log);
 }
 
 }  // namespace
@@ -105,11 +100,10 @@ std::unique_ptr<Session> Session::Start(const RunOptions& options, std::string_v
     script = std::move(*lines);
   }
 
-  std::string where;
   engine::WorldOptions worldOptions;
   worldOptions.seed = options.seed;
   std::optional<std::filesystem::path> saveFile;
-  worldOptions.preferences = OpenSave(options, startLog, where, saveFile);
+  worldOptions.preferences = OpenSave(options, startLog, saveFile);
   // Events go beside the save even when another copy holds it: a line each, appended.
   if (saveFile) worldOptions.analytics = platform::OpenAnalytics(*saveFile);
   worldOptions.application = std::move(application);
@@ -118,7 +112,8 @@ std::unique_ptr<Session> Session::Start(const RunOptions& options, std::string_v
       new Session(std::move(worldOptions), std::move(script), options.script));
   engine::World& world = session->world_;
   // A save that could not be opened, or that another copy of the game holds, said why above.
-  if (!world.prefs().keepsAcrossRuns()) where = "memory, nothing kept";
+  const std::string where =
+      saveFile && world.prefs().keepsAcrossRuns() ? saveFile->string() : "memory, nothing kept";
   world.log().Info(std::string(how) + ": seed " + std::to_string(options.seed) + ", save " + where +
                    (options.realtime ? ", real time" : ""));
   if (options.fresh) {

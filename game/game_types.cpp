@@ -42,6 +42,8 @@
 #include "game/progression/ui_button_interactable.h"
 #include "game/progression/ui_button_open_wrapper.h"
 #include "game/progression/unlock_area_manager.h"
+#include "game/progression/tutorial_manager.h"
+#include "game/progression/tutorial_trigger_player.h"
 #include "game/progression/upgrade_manager.h"
 #include "game/progression/world_map_ui.h"
 #include "game/recycling/garbage_item.h"
@@ -99,6 +101,8 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
   RateUsUI::Register(registry);
   SettingsUI::Register(registry);
   UnlockAreaManager::Register(registry);
+  TutorialManager::Register(registry);
+  TutorialTriggerPlayer::Register(registry);
   PlayerInteractive::Register(registry);
   CoinReward::Register(registry);
   PickCoinScriptedAnimation::Register(registry);

@@ -30,11 +30,12 @@ void ADSView::Register(engine::TypeRegistry& registry) {
       .Method("EnableAfterTutorial", &ADSView::EnableAfterTutorial);
 }
 
-// The tutorial that would end the hold cannot finish yet, so an unfinished tutorial leaves the
-// gate as the scene set it rather than holding every vehicle for good; a finished one starts the
-// pickups.
 void ADSView::OnEnable() {
-  if (Has(world().prefs(), SavedKeys::Tutorial) && !_isAdsActive) StartRoutine(SpawnFreeMoney());
+  if (!Has(world().prefs(), SavedKeys::Tutorial)) {
+    _isAdsActive = true;
+  } else if (!_isAdsActive) {
+    StartRoutine(SpawnFreeMoney());
+  }
 }
 
 void ADSView::ShowWindow(int id) {

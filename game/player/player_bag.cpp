@@ -18,6 +18,7 @@
 #include "game/player/character_animator.h"
 #include "game/player/compass_controller.h"
 #include "game/player/compass_manager.h"
+#include "game/progression/tutorial_manager.h"
 
 namespace game {
 
@@ -28,6 +29,16 @@ constexpr int kFastestCapacity = 22;
 constexpr float kCapacitySpan = 20.0f;
 constexpr float kSlowdownSeconds = 0.15f;
 constexpr float kFastestSeconds = 0.1f;
+// The tutorial's steps that the stack's actions complete.
+constexpr int kFirstGarbageStep = 1;
+constexpr int kGarbageHandedStep = 2;
+constexpr int kMaterialTakenStep = 3;
+constexpr int kMachineFedStep = 4;
+constexpr int kProductTakenStep = 5;
+constexpr int kVehicleEnteredStep = 6;
+constexpr int kLoadingStackFedStep = 7;
+constexpr int kLastStep = 13;
+constexpr int kFinishStep = 14;
 // Every carried item faces sideways on the stack, degrees.
 constexpr glm::vec3 kCarriedEuler{0.0f, 90.0f, 0.0f};
 
@@ -54,6 +65,7 @@ float PlayerBag::HandOverInterval(int maxCapacity) {
 }
 
 void PlayerBag::Start() {
+  _tutorialWrapper = world().scene().FindObjectOfType<TutorialManager>();
   _characterAnimator = GetComponent<CharacterAnimator>();
   _aiCharacter = GetComponent<CarrierWorker>();
   isPlayer_ = !_aiCharacter;
@@ -117,6 +129,7 @@ void PlayerBag::AddRecycleItem(CarriedBox& box) {
     PointCompassAt(
         First(IsMaterialId(box.ID) ? points->MachineReceivingPoint : points->VehiclePoint));
   }
+  ReportStep(IsProductId(box.ID) ? kProductTakenStep : kMaterialTakenStep);
   recycleItem.emplace_back(&box);
   _isResource = true;
   Pulse();
@@ -208,6 +221,12 @@ void PlayerBag::PickUpGarbage(CarriedGarbage& garbage) {
   _isGarbage = true;
   TellWorker(garbage.gameObject(), CarriedBoxCount());
   if (CarrierWorker* worker = _aiCharacter.get()) worker->SetBusyStatus(true);
+  // Only the player's own pickups lead the tutorial: the first starts it, one after the worker
+  // is hired ends it.
+  const TutorialManager* tutorial = _tutorialWrapper.get();
+  if (!isPlayer_ || !tutorial) return;
+  if (tutorial->GetStepID() == 0) ReportStep(kFirstGarbageStep);
+  if (tutorial->GetStepID() == kLastStep) ReportStep(kFinishStep);
 }
 
 void PlayerBag::StartGarbageHandOver(IMachine& machine) {
@@ -220,6 +239,7 @@ void PlayerBag::StartGarbageHandOver(IMachine& machine) {
   }
   // Re-entering the machine starts no second routine until new garbage is picked up.
   _isGarbage = false;
+  ReportStep(kGarbageHandedStep);
 }
 
 engine::Routine PlayerBag::GiveAwayItem(engine::Ref<IMachine> recycleMachine) {
@@ -261,6 +281,7 @@ void PlayerBag::StartCraftingHandOver(CraftingReceiver& machine) {
   }
   _isGetItemActive = true;
   _id = machine.NecessaryResource;
+  ReportStep(kMachineFedStep);
 }
 
 void PlayerBag::StartLoadingStackHandOver(LoadingStackReceiver& loadingStack) {
@@ -284,6 +305,7 @@ void PlayerBag::StartVehicleHandOver(engine::GameObject& loadingVolume) {
   }
   // Whatever is carried: a stack without that product stops at its first step.
   _isTaskWork = true;
+  ReportStep(kVehicleEnteredStep);
 }
 
 void PlayerBag::GiveAwayItemCraftingFunc(int /*id*/) {
@@ -325,6 +347,7 @@ void PlayerBag::GiveAwayItemToVehicleWarehouse() {
   loadingStack->AddItem(box->ID, item, true);
   ReleaseBox(*box, fromPosition, fromRotation, false);
   PlaySound(AudioManager::kStackHandOver);
+  ReportStep(kLoadingStackFedStep);
 }
 
 void PlayerBag::GiveAwayItemTask(int id) {
@@ -384,6 +407,10 @@ void PlayerBag::SetCarrying(bool carrying) {
   if (CharacterAnimator* animator = _characterAnimator.get()) {
     animator->PlayerCarryingStatus(carrying);
   }
+}
+
+void PlayerBag::ReportStep(int step) {
+  if (TutorialManager* tutorial = _tutorialWrapper.get()) tutorial->NextStep(step, 0);
 }
 
 void PlayerBag::TellWorker(engine::GameObject& other, int itemInBagCount) {

@@ -19,6 +19,7 @@ namespace game {
 
 class CharacterAnimator;
 class CompassController;
+class TutorialManager;
 
 /// The stack a carrier (the player or a worker) holds above itself: garbage pieces or boxes, never
 /// both. It sees what it meets through carrier_contract.h. It takes garbage the carrier walks into
@@ -102,6 +103,8 @@ class PlayerBag : public engine::Component {
   int _itemCounter = 0;
   /// Loading a vehicle.
   bool _isTaskWork = false;
+  /// The tutorial, while a first game runs it; none once it is over.
+  engine::Ref<TutorialManager> _tutorialWrapper;
   int _garbageItemsCounter = 0;
   /// The box id the active crafting or vehicle hand-over wants.
   int _id = 0;
@@ -143,6 +146,8 @@ class PlayerBag : public engine::Component {
   void PointCompassAt(engine::Ref<engine::GameObject> target);
   void PlaySound(int clipID);
   void SetCarrying(bool carrying);
+  /// Tells the tutorial, while there is one, that the action completing `step` happened.
+  void ReportStep(int step);
   /// Reports entering `other` to the carrier's worker, if it is a worker's stack.
   void TellWorker(engine::GameObject& other, int itemInBagCount);
   /// Boxes, material and product, in the stack.

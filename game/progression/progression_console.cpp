@@ -1,9 +1,14 @@
 #include "game/progression/progression_console.h"
 
+#include <optional>
+#include <utility>
+
 #include "engine/console/console.h"
 #include "engine/core/world.h"
+#include "game/core/saved_keys.h"
 #include "game/progression/interactive_object_type.h"
 #include "game/progression/rate_us_manager.h"
+#include "game/progression/tutorial_manager.h"
 #include "game/progression/ui_button_interactable.h"
 #include "game/progression/unlock_area_manager.h"
 #include "game/progression/upgrade_manager.h"
@@ -31,6 +36,18 @@ nlohmann::ordered_json AreasState(const UnlockAreaManager& areas) {
   return list;
 }
 
+// The running tutorial's step and text; once it has removed itself, the step it finished at.
+std::optional<nlohmann::ordered_json> TutorialState(engine::World& world) {
+  if (const auto* tutorial = world.scene().FindObjectOfType<TutorialManager>()) {
+    return nlohmann::ordered_json{{"step", tutorial->GetStepID()},
+                                  {"text", tutorial->CurrentText()},
+                                  {"finished", tutorial->Finished()}};
+  }
+  if (!Has(world.prefs(), SavedKeys::Tutorial)) return std::nullopt;
+  return nlohmann::ordered_json{
+      {"step", world.prefs().GetInt(SavedKeys::TutorialStepID.name)}, {"text", ""}, {"finished", true}};
+}
+
 }  // namespace
 
 void AddProgressionConsole(engine::Console& console) {
@@ -50,6 +67,9 @@ void AddProgressionConsole(engine::Console& console) {
     }
     if (const auto* rateUs = world.scene().FindObjectOfType<RateUsManager>()) {
       state["rateUsReady"] = rateUs->IsReady;
+    }
+    if (std::optional<nlohmann::ordered_json> tutorial = TutorialState(world)) {
+      state["tutorial"] = std::move(*tutorial);
     }
     if (const auto* upgrades = world.scene().FindObjectOfType<UpgradeManager>()) {
       state["upgrades"] = {upgrades->GetLevel(UpgradeManager::kCapacity),

@@ -19,6 +19,7 @@
 #include "game/player/character_animator.h"
 #include "game/player/compass_controller.h"
 #include "game/player/compass_manager.h"
+#include "game/progression/tutorial_manager.h"
 #include "game/recycling/garbage_item.h"
 #include "game/recycling/garbage_manager.h"
 #include "game/recycling/recycle_item.h"
@@ -26,6 +27,7 @@
 #include "game/recycling/scripted_animation_player.h"
 #include "tests/game/player/player_fixture.h"
 #include "tests/game/player/recording_worker.h"
+#include "tests/support/tutorial_at.h"
 
 namespace game {
 namespace {
@@ -240,6 +242,51 @@ struct PlayerBagTest : ::testing::Test, PlayerWorld {
   CompassController* compass = nullptr;
   PlayerBag* bag = nullptr;
 };
+
+TEST_F(PlayerBagTest, ThePlayersWalkAlongTheChainLeadsTheTutorialOnStepByStep) {
+  TutorialManager& tutorial = binwright::testing::LoadTutorialAt(world, 0);
+  bag->_tutorialWrapper = &tutorial;
+  const auto expectStep = [&tutorial](int step, const char* after) {
+    EXPECT_EQ(tutorial.GetStepID(), step) << after;
+  };
+  Touch(Garbage());
+  expectStep(1, "the first garbage picked up");
+  Touch(*machine);
+  expectStep(2, "the garbage handed to the recycle machine");
+  StepFor(0.2f);
+  CarryBoxes({0});
+  expectStep(3, "a material box taken");
+  Touch(Crafting(0));
+  expectStep(4, "the crafting machine fed");
+  StepFor(0.1f);
+  CarryBoxes({100, 100});
+  expectStep(5, "a product taken");
+  Touch(*Vehicle(100, 1).loadingVolume);
+  expectStep(6, "the vehicle entered");
+  StepFor(0.3f);
+  Touch(LoadingStack());
+  StepFor(1.0f);  // the product handed over, then the stack found empty
+  expectStep(7, "a product on the loading stack");
+  Touch(Garbage());
+  expectStep(7, "only the first pickup counts");
+
+  tutorial.NextStep(13, 1);
+  Touch(Garbage());
+  EXPECT_TRUE(tutorial.Finished()) << "a pickup after the hire ends the tutorial";
+}
+
+TEST_F(PlayerBagTest, AWorkersGarbageNeverLeadsTheTutorial) {
+  TutorialManager& tutorial = binwright::testing::LoadTutorialAt(world, 0);
+  engine::GameObject& worker = world.scene().CreateObject("Worker");
+  worker.AddComponent<RecordingWorker>();
+  PlayerBag& workerBag = worker.AddComponent<PlayerBag>();
+  StepFor(0.02f);
+  workerBag.OnTriggerEnter(*Garbage().GetComponent<engine::Collider>());
+  EXPECT_EQ(tutorial.GetStepID(), 0);
+  tutorial.NextStep(13, 1);
+  workerBag.OnTriggerEnter(*Garbage().GetComponent<engine::Collider>());
+  EXPECT_FALSE(tutorial.Finished());
+}
 
 TEST(PlayerBagInterval, ShortensWithTheCapacitySetting) {
   struct Row {

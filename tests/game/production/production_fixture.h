@@ -29,6 +29,7 @@
 #include "game/production/machine_trigger_id.h"
 #include "game/production/machines_manager.h"
 #include "game/progression/tutorial_manager.h"
+#include "tests/support/tutorial_at.h"
 #include "game/progression/ui_button_interactable.h"
 #include "game/recycling/garbage_manager.h"
 #include "game/recycling/garbage_vehicle.h"
@@ -114,9 +115,9 @@ struct ProductionFloor {
     for (const char* clip : {"coin", "pickup", "handover", "unused", "upgrade"}) {
       world.audio().Add({clip, 0.25f, false});
     }
+    if (withTutorial) tutorial = &binwright::testing::LoadTutorialAt(world, 0);
     world.scene().Load([&](engine::Scene& scene) {
       BuildServices(scene);
-      if (withTutorial) tutorial = &scene.CreateObject("Tutorial").AddComponent<TutorialManager>();
       engine::GameObject& managerObject = scene.CreateObject("Machines");
       std::vector<MachineData> machines;
       machines.reserve(3);

@@ -6,6 +6,7 @@
 #include "engine/core/world.h"
 #include "game/core/player_data.h"
 #include "game/progression/rate_us_manager.h"
+#include "game/progression/tutorial_manager.h"
 #include "game/progression/ui_button_interactable.h"
 #include "game/progression/unlock_area_manager.h"
 #include "game/progression/upgrade_manager.h"
@@ -77,6 +78,26 @@ TEST(ProgressionConsole, StateListsTheUpgradeLevelsCapacityFirst) {
   auto& upgrades = world.scene().CreateObject("Upgrades").AddComponent<UpgradeManager>();
   upgrades.AdsUpgrade(0);
   EXPECT_EQ(console.State()["upgrades"].dump(), "[1,4]");
+}
+
+TEST(ProgressionConsole, StateFollowsTheTutorialToItsFinishAndAfter) {
+  engine::World world(binwright::testing::QuietWorld());
+  engine::Console console(world);
+  AddProgressionConsole(console);
+  EXPECT_FALSE(console.State().contains("tutorial")) << "a scene without one says nothing";
+
+  TutorialManager* tutorial = nullptr;
+  world.scene().Load([&tutorial](engine::Scene& scene) {
+    tutorial = &scene.CreateObject("Tutorial").AddComponent<TutorialManager>();
+    tutorial->tutorialText = {"Pick up the garbage", "Carry it to the recycle machine"};
+  });
+  EXPECT_EQ(console.State()["tutorial"].dump(),
+            R"({"step":0,"text":"Pick up the garbage","finished":false})");
+  tutorial->NextStep(1, 0);
+  tutorial->NextStep(14, 0);
+  world.Frame(world.time().fixedDeltaTime());
+  EXPECT_EQ(console.State()["tutorial"].dump(), R"({"step":1,"text":"","finished":true})")
+      << "gone, the tutorial is told by the save";
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "game/player/character_animator.h"
 #include "game/player/player_bag.h"
 #include "game/progression/tutorial_manager.h"
+#include "tests/support/tutorial_at.h"
 #include "tests/game/monetisation/analytics_reports.h"
 #include "tests/support/window_controller.h"
 
@@ -40,11 +41,8 @@ struct UpgradeYard {
     world.log().SetCapture(true);
     Save(world.prefs(), SavedKeys::PlayerMoney, money);
     world.audio().Add({"upgrade", 0.25f, false});
+    if (tutorialStep) tutorial = &binwright::testing::LoadTutorialAt(world, *tutorialStep);
     world.scene().Load([&](engine::Scene& scene) {
-      if (tutorialStep) {
-        tutorial = &scene.CreateObject("Tutorial").AddComponent<TutorialManager>();
-        tutorial->_stepID = *tutorialStep;
-      }
       BuildServices(scene);
       BuildManager(scene);
     });

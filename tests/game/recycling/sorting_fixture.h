@@ -18,6 +18,7 @@
 #include "game/player/audio_manager.h"
 #include "game/production/machines_manager.h"
 #include "game/progression/tutorial_manager.h"
+#include "tests/support/tutorial_at.h"
 #include "game/recycling/garbage_vehicle.h"
 #include "game/recycling/recycle_manager.h"
 #include "game/recycling/ui_recycle.h"
@@ -64,11 +65,8 @@ struct SortingYard {
     auto sdk = std::make_unique<OfferLog>();
     offers = sdk->offers;
     PondrelIntegration::Install(std::move(sdk));
+    if (tutorialStep) tutorial = &binwright::testing::LoadTutorialAt(world, *tutorialStep);
     world.scene().Load([&](engine::Scene& scene) {
-      if (tutorialStep) {
-        tutorial = &scene.CreateObject("Tutorial").AddComponent<TutorialManager>();
-        tutorial->_stepID = *tutorialStep;
-      }
       BuildServices(scene);
       for (std::size_t i = 0; i < machineResources.size(); ++i) {
         machines.push_back(&MakeMachine(scene, static_cast<int>(i),

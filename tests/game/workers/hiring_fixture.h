@@ -15,6 +15,7 @@
 #include "game/core/wallet.h"
 #include "game/monetisation/analytic.h"
 #include "game/progression/tutorial_manager.h"
+#include "tests/support/tutorial_at.h"
 #include "game/workers/hire_worker.h"
 #include "game/workers/ui_button_hire_worker.h"
 #include "game/workers/workers_manager.h"
@@ -34,12 +35,10 @@ struct HiringYard {
                       engine::PreferenceMap saved = engine::PreferenceMap{})
       : world(Options(std::move(saved))) {
     world.prefs().SetFloat(SavedKeys::PlayerMoney.name, money);
+    if (withTutorial) tutorial = &binwright::testing::LoadTutorialAt(world, 0);
     world.scene().Load([&](engine::Scene& scene) {
       wallet = &scene.CreateObject("Wallet").AddComponent<Wallet>();
       analytic = &scene.CreateObject("Analytic").AddComponent<Analytic>();
-      if (withTutorial) {
-        tutorial = &scene.CreateObject("Tutorial").AddComponent<TutorialManager>();
-      }
       BuildWindow(scene);
       engine::GameObject& workers = scene.CreateObject("Workers");
       manager = &workers.AddComponent<WorkersManager>();

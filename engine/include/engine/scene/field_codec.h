@@ -206,6 +206,27 @@ struct Codec<std::vector<M>> {
   }
 };
 
+/// `std::vector<bool>` packs its elements, so it cannot lend each one to the bool codec.
+template <>
+struct Codec<std::vector<bool>> {
+  static bool Read(const nlohmann::json& json, std::vector<bool>& value, ReadContext& context) {
+    if (!json.is_array()) return context.Expected("an array");
+    value.assign(json.size(), false);
+    for (std::size_t i = 0; i < json.size(); ++i) {
+      auto scope = context.At(i);
+      bool element = false;
+      if (!Codec<bool>::Read(json[i], element, context)) return false;
+      value[i] = element;
+    }
+    return true;
+  }
+  static nlohmann::json Write(const std::vector<bool>& value) {
+    nlohmann::json out = nlohmann::json::array();
+    for (const bool element : value) out.push_back(element);
+    return out;
+  }
+};
+
 namespace detail {
 /// Resolves a reference's JSON ({"ref": PATH}, {"ref": PATH, "component": TYPE}, the same with
 /// "index": N, {"template": NAME}, or null) to an object, and for components to the one on it

@@ -14,13 +14,20 @@ void MeshArrowsController::Register(engine::TypeRegistry& registry) {
       .Field("doorArrow", &MeshArrowsController::doorArrow)
       .Field("mainArrow", &MeshArrowsController::mainArrow)
       .Field("doorTransform", &MeshArrowsController::doorTransform)
-      .Field("playerTransform", &MeshArrowsController::playerTransform);
+      .Field("playerTransform", &MeshArrowsController::playerTransform)
+      .Method("SetDestination", &MeshArrowsController::SetDestinationAt);
 }
 
 void MeshArrowsController::SetDestination(engine::Ref<engine::GameObject> target) {
   _destination = std::move(target);
   _setUp = true;
   ResumeUpdate();
+}
+
+bool MeshArrowsController::SetDestinationAt(const std::string& path) {
+  engine::GameObject* target = world().scene().Find(path);
+  if (target) SetDestination(target);
+  return target != nullptr;
 }
 
 void MeshArrowsController::Update() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/core/ref.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
@@ -21,6 +23,10 @@ class MeshArrowsController : public engine::Component {
 
   /// Follows `target` from the next update on, until it is destroyed.
   void SetDestination(engine::Ref<engine::GameObject> target);
+  /// `SetDestination` by the target's path in the scene, for the console and scene bindings
+  /// (registered as "SetDestination"). A path that names nothing is refused: false, and the
+  /// arrows keep what they follow.
+  bool SetDestinationAt(const std::string& path);
 
   /// The leg from the player to the door.
   engine::Ref<MeshArrowGenerator> doorArrow;

@@ -86,7 +86,7 @@ std::vector<std::uint8_t> ChevronPixels() {
       const float ahead = u + kSweep * across - (kFront - kThickness);
       const float inside =
           std::min({smooth(ahead), smooth(kThickness - ahead), smooth(kArmReach - across)});
-      const float value = 70.0f + (255.0f - 70.0f) * inside;
+      const float value = 45.0f + (255.0f - 45.0f) * inside;
       const float alpha = 150.0f + (255.0f - 150.0f) * inside;
       std::uint8_t* pixel = &pixels[(static_cast<std::size_t>(y) * kPatternSize + x) * 4];
       pixel[0] = pixel[1] = pixel[2] = static_cast<std::uint8_t>(std::lround(value));

@@ -94,6 +94,15 @@ struct ArrowsTest : ::testing::Test {
   MeshArrowGenerator* mainArrow = nullptr;
 };
 
+TEST_F(ArrowsTest, TheConsoleAndBindingsPointTheArrowsByPath) {
+  ASSERT_TRUE(loaded);
+  EXPECT_FALSE(arrows->SetDestinationAt("Nowhere"));
+  EXPECT_FALSE(arrows->_setUp) << "refused: nothing to follow";
+  EXPECT_TRUE(arrows->SetDestinationAt("Target"));
+  EXPECT_TRUE(arrows->_setUp);
+  EXPECT_EQ(arrows->_destination.get(), target);
+}
+
 TEST_F(ArrowsTest, TheArrowsAreIdleUntilTheFirstDestination) {
   ASSERT_TRUE(loaded);
   world.Frame(0.02f);
@@ -312,6 +321,9 @@ TEST(MeshArrows, TheSceneLoaderKnowsTheArrowsAndTheirVisibilityByName) {
       engine::TypeRegistry::Global().Find("MeshArrowGenerator");
   ASSERT_NE(arrow, nullptr);
   EXPECT_NE(arrow->FindMethod("SetVisibility"), nullptr);
+  EXPECT_NE(
+      engine::TypeRegistry::Global().Find("MeshArrowsController")->FindMethod("SetDestination"),
+      nullptr);
   const engine::ComponentTypeInfo* controller =
       engine::TypeRegistry::Global().Find("MeshArrowsController");
   ASSERT_NE(controller, nullptr);

@@ -34,6 +34,8 @@
 #include "game/production/machine_crafting.h"
 #include "game/production/machine_trigger_id.h"
 #include "game/production/machines_manager.h"
+#include "game/progression/mesh_arrow_generator.h"
+#include "game/progression/mesh_arrows_controller.h"
 #include "game/progression/pay_pad_fill.h"
 #include "game/progression/rate_us_manager.h"
 #include "game/progression/rate_us_ui.h"
@@ -103,6 +105,8 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
   UnlockAreaManager::Register(registry);
   TutorialManager::Register(registry);
   TutorialTriggerPlayer::Register(registry);
+  MeshArrowGenerator::Register(registry);
+  MeshArrowsController::Register(registry);
   PlayerInteractive::Register(registry);
   CoinReward::Register(registry);
   PickCoinScriptedAnimation::Register(registry);

@@ -5,8 +5,10 @@
 
 #include "engine/console/console.h"
 #include "engine/core/world.h"
+#include "engine/graphics/mesh_renderer.h"
 #include "game/core/saved_keys.h"
 #include "game/progression/interactive_object_type.h"
+#include "game/progression/mesh_arrows_controller.h"
 #include "game/progression/rate_us_manager.h"
 #include "game/progression/tutorial_manager.h"
 #include "game/progression/ui_button_interactable.h"
@@ -48,6 +50,28 @@ std::optional<nlohmann::ordered_json> TutorialState(engine::World& world) {
       {"step", world.prefs().GetInt(SavedKeys::TutorialStepID.name)}, {"text", ""}, {"finished", true}};
 }
 
+nlohmann::ordered_json Point(glm::vec3 at) {
+  return {engine::ShortestDecimal(at.x), engine::ShortestDecimal(at.z)};
+}
+
+/// The guide arrows shown, door leg first: each from its tail to its head.
+nlohmann::ordered_json ArrowsState(const MeshArrowsController& arrows) {
+  nlohmann::ordered_json list = nlohmann::ordered_json::array();
+  const std::pair<const char*, const MeshArrowGenerator*> legs[] = {
+      {"door", arrows.doorArrow.get()}, {"main", arrows.mainArrow.get()}};
+  for (const auto& [leg, arrow] : legs) {
+    if (!arrow || !arrow->gameObject().activeInHierarchy()) continue;
+    const engine::MeshRenderer* renderer = arrow->_meshRenderer.get();
+    if (!renderer || !renderer->enabled()) continue;
+    const engine::Transform& placed = arrow->transform();
+    // The quad runs along local z from 0 to 1; the scale stretches it to the leg's length.
+    list.push_back({{"leg", leg},
+                    {"from", Point(placed.position())},
+                    {"to", Point(placed.TransformPoint({0.0f, 0.0f, 1.0f}))}});
+  }
+  return list;
+}
+
 }  // namespace
 
 void AddProgressionConsole(engine::Console& console) {
@@ -70,6 +94,10 @@ void AddProgressionConsole(engine::Console& console) {
     }
     if (std::optional<nlohmann::ordered_json> tutorial = TutorialState(world)) {
       state["tutorial"] = std::move(*tutorial);
+}
+
+    if (const auto* arrows = world.scene().FindObjectOfType<MeshArrowsController>()) {
+      state["arrows"] = ArrowsState(*arrows);
     }
     if (const auto* upgrades = world.scene().FindObjectOfType<UpgradeManager>()) {
       state["upgrades"] = {upgrades->GetLevel(UpgradeManager::kCapacity),

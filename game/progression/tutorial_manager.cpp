@@ -16,6 +16,7 @@
 #include "game/monetisation/ads_view.h"
 #include "game/monetisation/ga_events.h"
 #include "game/player/camera_script.h"
+#include "game/progression/mesh_arrows_controller.h"
 #include "game/progression/upgrade_manager.h"
 
 namespace game {
@@ -63,6 +64,7 @@ void TutorialManager::Register(engine::TypeRegistry& registry) {
       .Field("dontMoveCamera", &TutorialManager::dontMoveCamera)
       .Field("buildButtonsOnFloor", &TutorialManager::buildButtonsOnFloor)
       .Field("cameraScript", &TutorialManager::cameraScript)
+      .Field("meshArrowsController", &TutorialManager::meshArrowsController)
       .Field("doorFirstArea", &TutorialManager::doorFirstArea)
       .Field("sphereColliders", &TutorialManager::sphereColliders)
       .Method("NextStep", &TutorialManager::NextStep)
@@ -112,6 +114,7 @@ void TutorialManager::TakeStep(int index) {
   if (CameraScript* camera = cameraScript.get(); camera && !keepCamera) {
     camera->SetTemporaryTarget(target, kStepViewSeconds, kStepViewDelay);
   }
+  if (MeshArrowsController* arrows = meshArrowsController.get()) arrows->SetDestination(target);
 }
 
 void TutorialManager::SwitchTriggersForStep(int step) {
@@ -180,6 +183,9 @@ void TutorialManager::Finish() {
   Save(world().prefs(), SavedKeys::Tutorial, 1);
   ShowEveryFloorButton(true);
   Remove(textTutorialWrapper);
+  if (MeshArrowsController* arrows = meshArrowsController.get()) {
+    world().scene().Destroy(arrows->gameObject());
+  }
   world().scene().Destroy(gameObject());
   SwitchTrigger(kRecycleWindowTrigger, true);
   SwitchTrigger(kAdButtonsTrigger, true);

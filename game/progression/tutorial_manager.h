@@ -18,6 +18,7 @@ class TypeRegistry;
 namespace game {
 
 class CameraScript;
+class MeshArrowsController;
 
 /// Leads a first game from the first garbage piece to a hired worker, one step at a time. The
 /// gameplay reports each action with `NextStep`; a step shows its text, moves the text panel,
@@ -75,6 +76,7 @@ class TutorialManager : public engine::Component {
   /// are allowed.
   std::vector<engine::Ref<engine::GameObject>> buildButtonsOnFloor;
   engine::Ref<CameraScript> cameraScript;
+  engine::Ref<MeshArrowsController> meshArrowsController;
   /// The first area's door: closed, then open.
   std::vector<engine::Ref<engine::GameObject>> doorFirstArea;
   /// The trigger volumes the steps switch off and on: the first vehicle's, the loading stack's,

@@ -45,4 +45,23 @@ bool MeshFilter::SetMesh(Mesh mesh) {
   return true;
 }
 
+bool MeshFilter::SetUvs(const std::vector<glm::vec2>& uvs) {
+  std::string problem;
+  if (!dynamic_) {
+    problem = "it draws a primitive, not a mesh from code";
+  } else if (uvs.size() != mesh_.vertices.size()) {
+    problem = "it has " + std::to_string(uvs.size()) + " texture coordinates for " +
+              std::to_string(mesh_.vertices.size()) + " vertices";
+  }
+  if (!problem.empty()) {
+    world().log().Error("MeshFilter \"" + gameObject().path() +
+                        "\": texture coordinates refused: " + problem);
+    return false;
+  }
+  if (uvs == mesh_.uvs) return true;
+  mesh_.uvs.assign(uvs.begin(), uvs.end());
+  ++version_;
+  return true;
+}
+
 }  // namespace engine

@@ -63,6 +63,39 @@ std::vector<std::uint8_t> PatternPixels(std::string_view name) {
   return pixels;
 }
 
+/// One arrow head per repeat along u, pointing toward u = 1: a bright chevron on a darker band,
+/// so that it reads on the grey floor with the material's colour on it. The band is
+/// half see-through, which shows only on a material that blends (its colour's alpha below 1).
+std::vector<std::uint8_t> ChevronPixels() {
+  constexpr float kFront = 0.82f;     // the tip's leading edge, in u, at the band's middle
+  constexpr float kThickness = 0.3f;  // along u
+  constexpr float kSweep = 0.9f;      // how far back the arms reach per unit of v off the middle
+  constexpr float kArmReach = 0.4f;   // the arms stop short of the band's sides
+  constexpr float kSoft = 1.0f / kPatternSize;
+  const auto smooth = [](float edge) {
+    const float t = std::clamp(edge / kSoft + 0.5f, 0.0f, 1.0f);
+    return t * t * (3 - 2 * t);
+  };
+  std::vector<std::uint8_t> pixels(kPatternTexels * 4);
+  for (int y = 0; y < kPatternSize; ++y) {
+    for (int x = 0; x < kPatternSize; ++x) {
+      const float u = (static_cast<float>(x) + 0.5f) / kPatternSize;
+      const float v = (static_cast<float>(y) + 0.5f) / kPatternSize;
+      const float across = std::abs(v - 0.5f);
+      // How far ahead of the chevron's back edge this texel lies, along u.
+      const float ahead = u + kSweep * across - (kFront - kThickness);
+      const float inside =
+          std::min({smooth(ahead), smooth(kThickness - ahead), smooth(kArmReach - across)});
+      const float value = 45.0f + (255.0f - 45.0f) * inside;
+      const float alpha = 150.0f + (255.0f - 150.0f) * inside;
+      std::uint8_t* pixel = &pixels[(static_cast<std::size_t>(y) * kPatternSize + x) * 4];
+      pixel[0] = pixel[1] = pixel[2] = static_cast<std::uint8_t>(std::lround(value));
+      pixel[3] = static_cast<std::uint8_t>(std::lround(alpha));
+    }
+  }
+  return pixels;
+}
+
 }  // namespace
 
 TextureSet::TextureSet(const FontAtlas* font, engine::Log& log) : log_(log) {
@@ -89,14 +122,15 @@ GLuint TextureSet::mask(Mask2D mask) const { return masks_[static_cast<int>(mask
 
 GLuint TextureSet::material(std::string_view name) {
   if (const auto found = materials_.find(name); found != materials_.end()) return found->second;
-  if (name != "stripes" && name != "checker") {
+  if (name != "stripes" && name != "checker" && name != "chevron") {
     if (unknown_.emplace(name).second) {
       log_.Warning("texture \"" + std::string(name) +
                    "\" is not one the game makes; drawing white");
     }
     return materials_.find("")->second;
   }
-  const std::vector<std::uint8_t> pixels = PatternPixels(name);
+  const std::vector<std::uint8_t> pixels =
+      name == "chevron" ? ChevronPixels() : PatternPixels(name);
   return materials_
       .emplace(std::string(name),
                Upload(GL_RGBA, kPatternSize, kPatternSize, pixels.data(), GL_REPEAT))

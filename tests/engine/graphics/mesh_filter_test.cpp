@@ -61,5 +61,32 @@ TEST_F(MeshFilterTest, ABrokenMeshIsLoggedAndRefusedKeepingTheShapeItHad) {
   }
 }
 
+TEST_F(MeshFilterTest, NewTextureCoordinatesMoveTheVersionAndKeepTheShape) {
+  ASSERT_TRUE(filter->SetMesh(Triangle()));
+  const auto version = filter->version();
+  const std::vector<glm::vec2> uvs{{-2, 1}, {-2, 0}, {1, 0}};
+  ASSERT_TRUE(filter->SetUvs(uvs));
+  EXPECT_EQ(filter->mesh().uvs, uvs);
+  EXPECT_EQ(filter->mesh().vertices.size(), 3u);
+  EXPECT_EQ(filter->mesh().triangles, (std::vector<std::uint32_t>{0, 1, 2}));
+  const auto withUvs = filter->version();
+  EXPECT_NE(withUvs, version) << "the renderer must upload them";
+  EXPECT_TRUE(filter->SetUvs(uvs));
+  EXPECT_EQ(filter->version(), withUvs) << "the same coordinates are no change";
+}
+
+TEST_F(MeshFilterTest, TextureCoordinatesThatDoNotFitAreLoggedAndRefused) {
+  EXPECT_FALSE(filter->SetUvs({{0, 0}, {1, 0}, {0, 1}}));
+  EXPECT_TRUE(world.log().Contains("a primitive, not a mesh from code"));
+  EXPECT_FALSE(filter->dynamic());
+
+  ASSERT_TRUE(filter->SetMesh(Triangle()));
+  const auto version = filter->version();
+  EXPECT_FALSE(filter->SetUvs({{0, 0}}));
+  EXPECT_TRUE(world.log().Contains("1 texture coordinates for 3 vertices"));
+  EXPECT_EQ(filter->version(), version);
+  EXPECT_EQ(filter->mesh().uvs, Triangle().uvs);
+}
+
 }  // namespace
 }  // namespace engine

@@ -19,6 +19,7 @@
 #include "game/game_types.h"
 #include "game/monetisation/ads_view.h"
 #include "game/player/camera_script.h"
+#include "game/progression/mesh_arrows_controller.h"
 #include "tests/support/window_controller.h"
 
 namespace game {
@@ -90,6 +91,8 @@ struct TutorialYard {
     bonus->SetController(binwright::testing::WindowController());
     tutorial->bonusAnimator = bonus;
     tutorial->cameraScript = camera;
+    arrows = &scene.CreateObject("Arrows").AddComponent<MeshArrowsController>();
+    tutorial->meshArrowsController = arrows;
   }
 
   /// Reports every step from the current one's next up to `last`, as the gameplay would.
@@ -125,6 +128,7 @@ struct TutorialYard {
   Wallet* wallet = nullptr;
   ADSView* adsView = nullptr;
   CameraScript* camera = nullptr;
+  MeshArrowsController* arrows = nullptr;
   TutorialManager* tutorial = nullptr;
   std::vector<engine::GameObject*> pads;
   std::vector<engine::SphereCollider*> triggers;
@@ -149,6 +153,7 @@ TEST(TutorialManager, AFirstStartWipesTheSaveHidesTheFloorButtonsAndShowsStepZer
   EXPECT_EQ(yard.text->text, "text 0");
   EXPECT_EQ(yard.panel->transform().position(), yard.tutorial->targetTransform[0]->transform().position());
   EXPECT_EQ(yard.camera->_temporaryTarget.get(), yard.tutorial->targetTransform[0].get());
+  EXPECT_EQ(yard.arrows->_destination.get(), yard.tutorial->targetTransform[0].get());
   EXPECT_TRUE(yard.adsView->_isAdsActive) << "vehicles wait for the tutorial's orders";
   EXPECT_EQ(yard.NewEvents(), (std::vector<std::string>{"Tutorial_START", "Tutorial_STEP_0"}));
 }
@@ -245,9 +250,11 @@ TEST(TutorialManager, TheFinishShowsEveryPadFreesTheTriggersAndRemovesTheTutoria
 
   const engine::Ref<TutorialManager> tutorial(yard.tutorial);
   const engine::Ref<engine::GameObject> panel(yard.panel);
+  const engine::Ref<MeshArrowsController> arrows(yard.arrows);
   yard.world.Frame(yard.world.time().fixedDeltaTime());
-  EXPECT_FALSE(tutorial) << "the tutorial removes itself";
+  EXPECT_FALSE(tutorial) << "the tutorial removes itself, its text panel and its arrows";
   EXPECT_FALSE(panel);
+  EXPECT_FALSE(arrows);
 }
 
 TEST(TutorialManager, ARestartBeforeTheFinishBeginsAgainOnAnEmptySave) {

@@ -55,6 +55,11 @@ class MeshFilter : public Component {
   /// vertex, or whose texture coordinates do not match its vertices, is logged and refused: the
   /// shape stays as it was and this returns false.
   bool SetMesh(Mesh mesh);
+  /// Replaces only the texture coordinates of the mesh set from code, one per vertex: the cheap
+  /// per-frame change (an arrow stretching its pattern). Coordinates equal to the current ones
+  /// are no change. Without a mesh from code, or with a count that does not match the vertices,
+  /// this is logged and refused, keeping the shape as it was, and returns false.
+  bool SetUvs(const std::vector<glm::vec2>& uvs);
   /// True once a mesh from code has replaced the primitive.
   bool dynamic() const { return dynamic_; }
   /// Empty unless `dynamic()`.

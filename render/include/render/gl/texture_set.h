@@ -27,7 +27,8 @@ class TextureSet {
   TextureSet& operator=(const TextureSet&) = delete;
 
   GLuint mask(Mask2D mask) const;
-  /// The image a material names: "stripes" (a conveyor belt), "checker"; plain white for none
+  /// The image a material names: "stripes" (a conveyor belt), "checker", "chevron" (a guide
+  /// arrow's heads, one per repeat along u, pointing toward u = 1); plain white for none
   /// and for a name it does not know, which is logged once.
   GLuint material(std::string_view name);
 

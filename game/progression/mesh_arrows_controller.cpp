@@ -1,0 +1,82 @@
+#include "game/progression/mesh_arrows_controller.h"
+
+#include <string>
+#include <utility>
+
+#include "engine/core/world.h"
+#include "engine/scene/transform.h"
+#include "engine/scene/type_registry.h"
+
+namespace game {
+
+void MeshArrowsController::Register(engine::TypeRegistry& registry) {
+  registry.Add<MeshArrowsController>("MeshArrowsController")
+      .Field("doorArrow", &MeshArrowsController::doorArrow)
+      .Field("mainArrow", &MeshArrowsController::mainArrow)
+      .Field("doorTransform", &MeshArrowsController::doorTransform)
+      .Field("playerTransform", &MeshArrowsController::playerTransform)
+      .Method("SetDestination", &MeshArrowsController::SetDestinationAt);
+}
+
+void MeshArrowsController::SetDestination(engine::Ref<engine::GameObject> target) {
+  _destination = std::move(target);
+  _setUp = true;
+  ResumeUpdate();
+}
+
+bool MeshArrowsController::SetDestinationAt(const std::string& path) {
+  engine::GameObject* target = world().scene().Find(path);
+  if (target) SetDestination(target);
+  return target != nullptr;
+}
+
+void MeshArrowsController::Update() {
+  if (!_setUp) {
+    // Idle until the next destination: off the per-frame pass meanwhile.
+    PauseUpdate();
+    return;
+  }
+  const engine::GameObject* target = _destination.get();
+  if (!target) {
+    // The arrows stay as they were last drawn.
+    _setUp = false;
+    return;
+  }
+  if (!HasItsParts()) return;
+  const glm::vec3 player = playerTransform->transform().position();
+  const glm::vec3 door = doorTransform->transform().position();
+  const glm::vec3 destination = target->transform().position();
+  glm::vec3 start = player;
+  // A player exactly at the door's z is on the near side.
+  if ((door.z < player.z) == (door.z < destination.z)) {
+    doorArrow->SetVisibility(false);
+  } else {
+    doorArrow->SetVisibility(true);
+    doorArrow->SetPoints(player, door);
+    start = door;
+  }
+  mainArrow->SetPoints(start, destination);
+  mainArrow->SetVisibility(true);
+}
+
+bool MeshArrowsController::HasItsParts() {
+  std::string missing;
+  const auto note = [&missing](bool present, const char* name) {
+    if (present) return;
+    missing += missing.empty() ? "" : ", ";
+    missing += name;
+  };
+  note(static_cast<bool>(doorArrow), "doorArrow");
+  note(static_cast<bool>(mainArrow), "mainArrow");
+  note(static_cast<bool>(doorTransform), "doorTransform");
+  note(static_cast<bool>(playerTransform), "playerTransform");
+  if (missing.empty()) return true;
+  if (!warnedMissing_) {
+    warnedMissing_ = true;
+    world().log().Error("guide arrows \"" + gameObject().path() + "\": the scene gives no " +
+                        missing + "; the arrows are not drawn");
+  }
+  return false;
+}
+
+}  // namespace game

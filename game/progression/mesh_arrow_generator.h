@@ -15,7 +15,7 @@ class TypeRegistry;
 
 namespace game {
 
-/// One guide arrow (Part 7.5): a flat quad on the floor, built once from code, that `SetPoints`
+/// One guide arrow: a flat quad on the floor, built once from code, that `SetPoints`
 /// places and stretches between two points. Its texture coordinates run along the arrow, one
 /// unit of u per world unit, ending at u = 1 at the head, so a repeating texture stays aligned
 /// with the head whatever the length.

@@ -6,6 +6,7 @@
 #include "engine/core/world.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/type_registry.h"
+#include "game/production/missing_references.h"
 
 namespace game {
 
@@ -60,21 +61,16 @@ void MeshArrowsController::Update() {
 }
 
 bool MeshArrowsController::HasItsParts() {
-  std::string missing;
-  const auto note = [&missing](bool present, const char* name) {
-    if (present) return;
-    missing += missing.empty() ? "" : ", ";
-    missing += name;
-  };
-  note(static_cast<bool>(doorArrow), "doorArrow");
-  note(static_cast<bool>(mainArrow), "mainArrow");
-  note(static_cast<bool>(doorTransform), "doorTransform");
-  note(static_cast<bool>(playerTransform), "playerTransform");
+  MissingReferences missing;
+  missing.Need(static_cast<bool>(doorArrow), "doorArrow");
+  missing.Need(static_cast<bool>(mainArrow), "mainArrow");
+  missing.Need(static_cast<bool>(doorTransform), "doorTransform");
+  missing.Need(static_cast<bool>(playerTransform), "playerTransform");
   if (missing.empty()) return true;
   if (!warnedMissing_) {
     warnedMissing_ = true;
     world().log().Error("guide arrows \"" + gameObject().path() + "\": the scene gives no " +
-                        missing + "; the arrows are not drawn");
+                        missing.list() + "; the arrows are not drawn");
   }
   return false;
 }

@@ -13,7 +13,7 @@ class TypeRegistry;
 
 namespace game {
 
-/// The tutorial's guide arrows (Part 7.5): from the player to the current target, in two legs
+/// The tutorial's guide arrows: from the player to the current target, in two legs
 /// when the first area's door lies between them along world z.
 class MeshArrowsController : public engine::Component {
  public:

@@ -7,8 +7,8 @@
 
 namespace game {
 
-// The managers the registry can find. Types of subsystems not built yet are only declared here;
-// their slots compile once a caller includes the type's header.
+// The managers the registry can find. Their types are only declared here, so that this header
+// pulls in no subsystem; a slot compiles where a caller includes its type's header.
 class Wallet;
 class MenuUI;
 class PlayerData;

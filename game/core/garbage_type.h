@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string_view>
 #include <utility>
 
@@ -25,3 +26,10 @@ struct engine::EnumNames<game::GarbageType> {
       {"Metal", game::GarbageType::Metal},
   }};
 };
+
+namespace game {
+
+/// The garbage types a load can hold; per-type tables need one entry each.
+inline constexpr std::size_t kGarbageTypeCount = engine::EnumNames<GarbageType>::kNames.size();
+
+}  // namespace game

@@ -51,9 +51,11 @@ int FirstFreeMachineId(int start, int max, std::vector<int> awaiting) {
 void QuestManager::Register(engine::TypeRegistry& registry) {
   registry.Add<QuestManager>("QuestManager")
       .Field("ProductSpriteOnCircle", &QuestManager::ProductSpriteOnCircle)
+      .MinEntries(kProductCount)
       .Field("UITaskItemParentTransform", &QuestManager::UITaskItemParentTransform)
       .Field("UITaskItemPrefab", &QuestManager::UITaskItemPrefab)
       .Field("machineCrafting", &QuestManager::machineCrafting)
+      .MinEntries(kProductCount)
       .Method("SetIndexTaskValue", &QuestManager::SetIndexTaskValue);
 }
 

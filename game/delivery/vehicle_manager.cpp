@@ -19,6 +19,7 @@ void VehicleManager::Register(engine::TypeRegistry& registry) {
   registry.Add<VehicleManager>("VehicleManager")
       .Field("CoinsObjectPrefab", &VehicleManager::CoinsObjectPrefab)
       .Field("vehicles", &VehicleManager::vehicles)
+      .MinEntries(1)  // the tutorial drives the first
       .Method("Buy", &VehicleManager::Buy)
       .Method("BuyingProcess", &VehicleManager::BuyingProcess);
 }

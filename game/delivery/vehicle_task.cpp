@@ -39,6 +39,7 @@ void VehicleTask::Register(engine::TypeRegistry& registry) {
       .Field("unlockUIObject", &VehicleTask::unlockUIObject)
       .Field("carInnerObject", &VehicleTask::carInnerObject)
       .Field("carsMesh", &VehicleTask::carsMesh)
+      .MinEntries(1)  // every order shows one of them
       .Field("productIconImage", &VehicleTask::productIconImage)
       .Field("productValueDisplayText", &VehicleTask::productValueDisplayText)
       .Field("coinPoint", &VehicleTask::coinPoint)

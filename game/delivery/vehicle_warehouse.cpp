@@ -26,6 +26,7 @@ void VehicleWarehouse::Register(engine::TypeRegistry& registry) {
   registry.Add<VehicleWarehouse>("VehicleWarehouse")
       .Field("ID", &VehicleWarehouse::ID)
       .Field("_WarehouseItems", &VehicleWarehouse::_WarehouseItems)
+      .MinEntries(kProductCount)
       .Field("positionPoints", &VehicleWarehouse::positionPoints)
       .Field("_triggerColliders", &VehicleWarehouse::_triggerColliders)
       .Method("Amount", &VehicleWarehouse::Amount);

@@ -27,13 +27,17 @@ namespace {
 // The display entries of each boost: the speed boost has one, the money boost two.
 constexpr std::array<std::size_t, 1> kSpeedBoostEntries = {0};
 constexpr std::array<std::size_t, 2> kMoneyBoostEntries = {1, 2};
+constexpr std::size_t kBoostEntryCount = kSpeedBoostEntries.size() + kMoneyBoostEntries.size();
 }  // namespace
 
 void ADSManager::Register(engine::TypeRegistry& registry) {
   registry.Add<ADSManager>("ADSManager")
       .Field("timerWrapper", &ADSManager::timerWrapper)
+      .MinEntries(kBoostEntryCount)
       .Field("timerDisplayText", &ADSManager::timerDisplayText)
+      .MinEntries(kBoostEntryCount)
       .Field("buttonAds", &ADSManager::buttonAds)
+      .MinEntries(kBoostEntryCount)
       .Field("moneyMultipleDisplayProgress", &ADSManager::moneyMultipleDisplayProgress)
       .Field("speedMultipleDisplayProgress", &ADSManager::speedMultipleDisplayProgress)
       .Field("IsCreative", &ADSManager::IsCreative)

@@ -14,6 +14,7 @@
 #include "game/core/products_database.h"
 #include "game/core/saved_keys.h"
 #include "game/monetisation/ads_manager.h"
+#include "game/monetisation/ui_button_ads.h"
 #include "game/production/machines_manager.h"
 
 namespace game {
@@ -21,6 +22,7 @@ namespace game {
 void ADSView::Register(engine::TypeRegistry& registry) {
   registry.Add<ADSView>("ADSView")
       .Field("adsPopupsWrapper", &ADSView::adsPopupsWrapper)
+      .MinEntries(UIButton_Ads::kFreeMoneyPopup + 1)  // the free-money pickup opens its popup
       .Field("rewardFreeMoneyDisplayText", &ADSView::rewardFreeMoneyDisplayText)
       .Field("freeMoneyPoint", &ADSView::freeMoneyPoint)
       .Field("freeMoneyPrefab", &ADSView::freeMoneyPrefab)

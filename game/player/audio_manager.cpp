@@ -13,6 +13,7 @@ void AudioManager::Register(engine::TypeRegistry& registry) {
       .Field("playerSfxAudioSource", &AudioManager::playerSfxAudioSource)
       .Field("coinSfxAudioSource", &AudioManager::coinSfxAudioSource)
       .Field("_audioClips", &AudioManager::_audioClips)
+      .MinEntries(kClipCount)
       .Method("AudioPlayerPlay", &AudioManager::AudioPlayerPlay)
       .Method("AudioCoinPlay", &AudioManager::AudioCoinPlay);
 }

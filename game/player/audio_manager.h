@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
@@ -21,6 +22,8 @@ class AudioManager : public engine::Component {
   static constexpr int kStackPickup = 1;
   static constexpr int kStackHandOver = 2;
   static constexpr int kUpgradeDone = 4;
+  /// Clips a scene gives: up to the last id above (3 is never asked for, yet holds its place).
+  static constexpr std::size_t kClipCount = 5;
 
   static void Register(engine::TypeRegistry& registry);
 

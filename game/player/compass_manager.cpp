@@ -8,10 +8,15 @@ void CompassManager::Register(engine::TypeRegistry& registry) {
   registry.Add<CompassManager>("CompassManager")
       .Field("GarbagePoint", &CompassManager::GarbagePoint)
       .Field("MainRecyclePoint", &CompassManager::MainRecyclePoint)
+      // The compass points at the first entry of each list.
       .Field("RecycleMachinePoint", &CompassManager::RecycleMachinePoint)
+      .MinEntries(1)
       .Field("MachineReceivingPoint", &CompassManager::MachineReceivingPoint)
+      .MinEntries(1)
       .Field("MachineFinishedPoint", &CompassManager::MachineFinishedPoint)
-      .Field("VehiclePoint", &CompassManager::VehiclePoint);
+      .MinEntries(1)
+      .Field("VehiclePoint", &CompassManager::VehiclePoint)
+      .MinEntries(1);
 }
 
 }  // namespace game

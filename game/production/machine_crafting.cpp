@@ -48,6 +48,7 @@ void MachineCrafting::Register(engine::TypeRegistry& registry) {
       .Field("ID", &MachineCrafting::ID)
       .Field("NecessaryResource", &MachineCrafting::NecessaryResource)
       .Field("positionPoints", &MachineCrafting::positionPoints)
+      .MinEntries(kPositionPointCount)
       .Field("_warehousePlace", &MachineCrafting::_warehousePlace)
       .Field("conveyorMoveMesh", &MachineCrafting::conveyorMoveMesh)
       .Field("_machineTriggerID", &MachineCrafting::_machineTriggerID)

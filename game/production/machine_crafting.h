@@ -46,6 +46,7 @@ class MachineCrafting : public CraftingReceiver {
   static constexpr std::size_t kConveyorStart = 0;
   static constexpr std::size_t kConveyorEnd = 1;
   static constexpr std::size_t kPileParent = 2;
+  static constexpr std::size_t kPositionPointCount = 3;
 
   static void Register(engine::TypeRegistry& registry);
 

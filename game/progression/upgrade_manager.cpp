@@ -45,10 +45,15 @@ T* EntryOf(const std::vector<engine::Ref<T>>& entries, int id) {
 void UpgradeManager::Register(engine::TypeRegistry& registry) {
   registry.Add<UpgradeManager>("UpgradeManager")
       .Field("windowWrapper", &UpgradeManager::windowWrapper)
+      // One entry per upgrade.
       .Field("levelDisplayText", &UpgradeManager::levelDisplayText)
+      .MinEntries(GameBalance::UserUpgrade.size())
       .Field("priceDisplayText", &UpgradeManager::priceDisplayText)
+      .MinEntries(GameBalance::UserUpgrade.size())
       .Field("adsButtonGameObject", &UpgradeManager::adsButtonGameObject)
+      .MinEntries(GameBalance::UserUpgrade.size())
       .Field("sliders", &UpgradeManager::sliders)
+      .MinEntries(GameBalance::UserUpgrade.size())
       .Field("_playerBag", &UpgradeManager::_playerBag)
       .Field("_characterAnimator", &UpgradeManager::_characterAnimator)
       .Method("ShowWindow", &UpgradeManager::ShowWindow)

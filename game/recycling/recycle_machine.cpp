@@ -11,6 +11,7 @@
 #include "engine/core/world.h"
 #include "engine/scene/type_registry.h"
 #include "game/core/components_manager.h"
+#include "game/core/garbage_type.h"
 #include "game/core/saved_keys.h"
 #include "game/monetisation/ads_manager.h"
 #include "game/recycling/recycle_manager.h"
@@ -29,6 +30,7 @@ void RecycleMachine::Register(engine::TypeRegistry& registry) {
       .Field("ReceptionPoint", &RecycleMachine::ReceptionPoint)
       .Field("recycleTimer", &RecycleMachine::recycleTimer)
       .Field("_warehousePlace", &RecycleMachine::_warehousePlace)
+      .MinEntries(kGarbageTypeCount)
       .Field("progressImages", &RecycleMachine::progressImages)
       .Field("boxPrefab", &RecycleMachine::boxPrefab)
       .Method("AddItemInMachine", &RecycleMachine::AddItemInMachine)

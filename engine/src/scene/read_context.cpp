@@ -89,17 +89,34 @@ void ReadContext::Defer(std::function<bool(ReadContext&)> resolve) {
   deferred_.push_back({path_, SourceHere(), holder_, std::move(resolve)});
 }
 
-bool ReadContext::ResolveDeferred() {
+bool ReadContext::ResolveDeferred() { return RunInOrder(deferred_); }
+
+void ReadContext::CheckLater(CheckKey key, std::function<bool(ReadContext&)> check) {
+  Deferred entry{path_, SourceHere(), holder_, std::move(check)};
+  const auto [at, first] = checkAt_.try_emplace(key, checks_.size());
+  if (first) {
+    checks_.push_back(std::move(entry));
+  } else {
+    checks_[at->second] = std::move(entry);
+  }
+}
+
+bool ReadContext::RunChecks() {
+  checkAt_.clear();
+  return RunInOrder(checks_);
+}
+
+bool ReadContext::RunInOrder(std::vector<Deferred>& entries) {
   // Indexed, not iterated: a resolution may defer more (an override's value holds references).
-  for (std::size_t i = 0; i < deferred_.size(); ++i) {
-    Deferred entry = std::move(deferred_[i]);
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    Deferred entry = std::move(entries[i]);
     path_ = std::move(entry.path);
     source_ = std::move(entry.source);
     holder_ = entry.holder;
     if (!entry.resolve(*this)) return false;
   }
   path_.clear();
-  deferred_.clear();
+  entries.clear();
   return true;
 }
 

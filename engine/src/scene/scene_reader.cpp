@@ -39,7 +39,8 @@ bool ReadInto(const nlohmann::json& value, ReadContext& context, Apply apply) {
 bool SceneReader::Read() {
   const json& first = files_.files().front()->data;
   return ReadSections() && ReadList(first, "templates", nullptr, true) &&
-         ReadList(first, "objects", nullptr, false) && context_.ResolveDeferred();
+         ReadList(first, "objects", nullptr, false) && context_.ResolveDeferred() &&
+         context_.RunChecks();
 }
 
 bool SceneReader::ReadSections() {
@@ -256,7 +257,27 @@ bool SceneReader::ReadComponent(GameObject& object, const json& data) {
     if (!field) return context_.Fail("unknown field of " + typeName);
     if (!field->read(component, value, context_)) return false;
   }
+  CheckEntriesLater(component, *type, data);
   return true;
+}
+
+void SceneReader::CheckEntriesLater(const Component& component, const ComponentTypeInfo& type,
+                                    const json& data) {
+  for (const auto& field : type.fields()) {
+    if (!field.Checked()) continue;
+    const bool leftOut = !data.contains(field.name);
+    std::optional<ReadContext::Scope> scope;
+    if (!leftOut) scope.emplace(context_, "." + field.name);
+    CheckEntriesLater(component, field, leftOut);
+  }
+}
+
+void SceneReader::CheckEntriesLater(const Component& component, const FieldInfo<Component>& field,
+                                    bool leftOut) {
+  // After every "set": a template's list an instance replaces is judged as replaced.
+  context_.CheckLater({&component, &field}, [&component, &field, leftOut](ReadContext& later) {
+    return field.Check(component, later, leftOut);
+  });
 }
 
 bool SceneReader::ReadOverrides(GameObject& instance, const json& data) {
@@ -270,6 +291,7 @@ bool SceneReader::ReadOverrides(GameObject& instance, const json& data) {
     FieldOverride target;
     if (!FindFieldOverride(instance, key, context_, target)) return false;
     context_.SetHolder(target.object);
+    if (target.field->Checked()) CheckEntriesLater(*target.component, *target.field, false);
     // Read once the template's own values have resolved: a list of references is replaced
     // whole, and the template's resolutions point into the list it had.
     context_.Defer([target, given = value](ReadContext& later) {

@@ -9,8 +9,12 @@
 
 namespace engine {
 
+class Component;
+class ComponentTypeInfo;
 class GameObject;
 class Scene;
+template <class Owner>
+struct FieldInfo;
 class Transform;
 
 /// Reads the files of one load into the scene: the sections of all of them first, then the
@@ -45,6 +49,11 @@ class SceneReader {
   bool ReadLayer(GameObject& object, const json& value);
   bool ReadComponents(GameObject& object, const json& list);
   bool ReadComponent(GameObject& object, const json& data);
+  /// Asks for the minimums of `component`'s fields to be checked once the load is in.
+  void CheckEntriesLater(const Component& component, const ComponentTypeInfo& type,
+                         const json& data);
+  void CheckEntriesLater(const Component& component, const FieldInfo<Component>& field,
+                         bool leftOut);
   bool ReadOverrides(GameObject& instance, const json& data);
 
   ReadContext& context_;

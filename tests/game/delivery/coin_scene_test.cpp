@@ -42,8 +42,11 @@ constexpr const char* kScene = R"({
        "components": [{"type": "ParticleSystem", "playOnAwake": true}]}]
   }],
   "objects": [
-    {"name": "Core", "components": [{"type": "Wallet"}, {"type": "ADSManager"},
-                                    {"type": "RateUsManager"}]},
+    {"name": "Core", "components": [
+      {"type": "Wallet"},
+      {"type": "ADSManager", "timerWrapper": [null, null, null],
+       "timerDisplayText": [null, null, null], "buttonAds": [null, null, null]},
+      {"type": "RateUsManager"}]},
     {"name": "Player", "tag": "Player", "layer": "Player", "position": [0, 0, 5],
      "components": [{"type": "CapsuleCollider"}, {"type": "PlayerInteractive"}]},
     {"name": "FirstCoin", "components": [{"type": "FirstCoin"}],

@@ -84,12 +84,14 @@ constexpr const char* kBays = R"({
   "objects": [
     {"name": "Core", "components": [
       {"type": "Wallet"}, {"type": "MachinesManager"}, {"type": "RecycleManager"},
-      {"type": "Analytic"}, {"type": "ADSView", "_isAdsActive": false},
+      {"type": "Analytic"},
+      {"type": "ADSView", "adsPopupsWrapper": [null, null, null], "_isAdsActive": false},
       {"type": "ProductsDatabase", "productItems": [
         {"ID": 100, "ObjectPrefab": {"template": "Product100"}, "Price": 5}]},
-      {"type": "RecycleMachine", "boxPrefab": {"template": "Box"}}]},
+      {"type": "RecycleMachine", "_warehousePlace": [null, null, null, null, null],
+       "boxPrefab": {"template": "Box"}}]},
     {"name": "Machine0", "components": [
-      {"type": "MachineCrafting", "ID": 0,
+      {"type": "MachineCrafting", "ID": 0, "positionPoints": [null, null, null],
        "_machineTriggerID": {"ref": "./Trigger", "component": "MachineTriggerID"}}],
      "children": [{"name": "Trigger", "components": [{"type": "MachineTriggerID", "ID": 100}]}]},
     {"name": "Bays", "children": [
@@ -105,7 +107,8 @@ constexpr const char* kBays = R"({
                                 "p5", "p6", "p7", "p8"],
       "UITaskItemParentTransform": {"ref": "Canvas/OrderList"},
       "UITaskItemPrefab": {"template": "OrderEntry"},
-      "machineCrafting": [{"ref": "Machine0", "component": "MachineCrafting"}]}]},
+      "machineCrafting": [{"ref": "Machine0", "component": "MachineCrafting"},
+                          null, null, null, null, null, null, null, null]}]},
     {"name": "Canvas", "children": [{"name": "OrderList"}]},
     {"name": "Player", "tag": "Player", "components": [
       {"type": "SphereCollider", "radius": 0.3},

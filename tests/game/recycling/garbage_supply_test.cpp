@@ -21,9 +21,15 @@
 namespace game {
 namespace {
 
+// A mesh and a material for each garbage type, as a yard must give them.
+constexpr const char* kTypeTables = R"(
+      "garbageTypesMesh": ["cylinder", "sphere", "cone", "capsule", "disc"],
+      "garbageTypesMaterials": [{"color": "#f0e6c8"}, {"color": "#3b7bd9"}, {"color": "#e0a030"},
+                                {"color": "#c040a0"}, {"color": "#8a949e"}],)";
+
 // A yard with the drop point, the garbage manager and a truck whose run drops its load 0.5 s
 // after the trigger "in" and is back 1 s after it.
-constexpr const char* kYard = R"({
+const std::string kYard = std::string(R"({
   "animation": {
     "clips": {
       "TruckIn": {"length": 1, "events": [{"time": 0.5, "method": "SetGarbage"}]}
@@ -47,9 +53,8 @@ constexpr const char* kYard = R"({
   "objects": [
     {"name": "Drop", "position": [4, 0, -2]},
     {"name": "Garbage", "components": [{"type": "GarbageManager",
-      "garbagePoint": {"ref": "Drop"},
-      "garbageTypesMesh": ["cylinder", "sphere", "cone", "capsule", "disc"],
-      "garbageTypesMaterials": [{"color": "#f0e6c8"}, {"color": "#3b7bd9"}],
+      "garbagePoint": {"ref": "Drop"},)") +
+                          kTypeTables + R"(
       "garbagePrefab": {"template": "GarbagePiece"}}]},
     {"name": "Truck", "components": [{"type": "Animator", "controller": "Truck"},
                                      {"type": "GarbageVehicle"}]}
@@ -271,17 +276,17 @@ TEST(GarbageSupply, ItemsTakeTheMeshOfTheirTypeAndLookupsOutsideTheTablesFallBac
             yard.Manager().garbageTypesMaterials[1].color);
   EXPECT_FALSE(yard.world().log().Contains("no mesh or material"));
 
-  EXPECT_EQ(yard.Manager().GetGarbageTypeMaterial(4), engine::Material{}) << "the table stops at 1";
+  EXPECT_EQ(yard.Manager().GetGarbageTypeMaterial(5), engine::Material{}) << "the table stops at 4";
   EXPECT_EQ(yard.Manager().GetGarbageTypeMaterial(-1), engine::Material{});
   EXPECT_EQ(yard.Manager().GetGarbageTypeMesh(static_cast<GarbageType>(7)),
             engine::Primitive::kBox);
-  EXPECT_TRUE(yard.world().log().Contains("no mesh or material for garbage type 4"));
+  EXPECT_TRUE(yard.world().log().Contains("no mesh or material for garbage type 5"));
 }
 
 TEST(GarbageSupply, AYardMissingItsPiecesOrItsManagerLogsAndKeepsRunning) {
   struct Row {
     const char* what;
-    const char* objects;
+    std::string objects;
     const char* logged;
   };
   const Row rows[] = {
@@ -290,13 +295,16 @@ TEST(GarbageSupply, AYardMissingItsPiecesOrItsManagerLogsAndKeepsRunning) {
        "no GarbageManager"},
       {"a truck without animator",
        R"([{"name": "Truck", "components": [{"type": "GarbageVehicle"}]}])", "has no Animator"},
-      {"no drop point", R"([{"name": "Garbage", "components": [{"type": "GarbageManager",
-          "garbagePrefab": {"template": "GarbagePiece"}}]},
+      {"no drop point",
+       std::string(R"([{"name": "Garbage", "components": [{"type": "GarbageManager",)") +
+           kTypeTables + R"("garbagePrefab": {"template": "GarbagePiece"}}]},
         {"name": "Truck", "components": [
           {"type": "Animator", "controller": "Truck"}, {"type": "GarbageVehicle"}]}])",
        "no piece template or drop point"},
-      {"a template without GarbageItem", R"([{"name": "Drop"},
-        {"name": "Garbage", "components": [{"type": "GarbageManager",
+      {"a template without GarbageItem",
+       R"([{"name": "Drop"},
+        {"name": "Garbage", "components": [{"type": "GarbageManager",)" +
+           std::string(kTypeTables) + R"(
           "garbagePoint": {"ref": "Drop"}, "garbagePrefab": {"template": "Plain"}}]},
         {"name": "Truck", "components": [
           {"type": "Animator", "controller": "Truck"}, {"type": "GarbageVehicle"}]}])",

@@ -35,11 +35,14 @@ constexpr const char* kYard = R"({
     {"name": "Places", "children": [
       {"name": "A", "position": [0, 0, 0], "components": [{"type": "WarehousePlace", "id": 2}]},
       {"name": "B", "position": [3, 0, 0], "components": [{"type": "WarehousePlace", "id": 0}]},
-      {"name": "C", "position": [6, 0, 0], "components": [{"type": "WarehousePlace", "id": 1}]}]},
+      {"name": "C", "position": [6, 0, 0], "components": [{"type": "WarehousePlace", "id": 1}]},
+      {"name": "D", "position": [9, 0, 0], "components": [{"type": "WarehousePlace", "id": 3}]},
+      {"name": "E", "position": [12, 0, 0], "components": [{"type": "WarehousePlace", "id": 4}]}]},
     {"name": "Progress", "components": [{"type": "Image", "fillMethod": "radial"}]},
     {"name": "Recycle", "components": [{"type": "RecycleMachine",
       "ReceptionPoint": {"ref": "Recycle/Mouth"},
-      "_warehousePlace": [{"ref": "Places/A"}, {"ref": "Places/B"}, {"ref": "Places/C"}],
+      "_warehousePlace": [{"ref": "Places/A"}, {"ref": "Places/B"}, {"ref": "Places/C"},
+                          {"ref": "Places/D"}, {"ref": "Places/E"}],
       "progressImages": {"ref": "Progress", "component": "Image"},
       "boxPrefab": {"template": "Box"}}],
      "children": [{"name": "Mouth", "position": [0, 1, 0]}]}

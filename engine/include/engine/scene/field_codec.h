@@ -47,6 +47,22 @@ void RemapValue(M& value, const CloneMap& map) {
   if constexpr (Remappable<M>) Codec<M>::Remap(value, map);
 }
 
+/// Values that may hold records whose fields declare a minimum number of entries:
+/// `Codec<M>::Check` checks those once the load has set them, recording the first shortfall.
+template <class M>
+concept Checkable = requires(const M& value, ReadContext& context) {
+  { Codec<M>::Check(value, context) } -> std::same_as<bool>;
+};
+
+/// What a field may declare a minimum number of entries for: a list (not a string or a JSON value).
+template <class M>
+concept EntrySequence = requires(const M& value) {
+  typename M::value_type;
+  { value.size() } -> std::convertible_to<std::size_t>;
+  value.begin();
+}
+&&!std::is_same_v<M, std::string> && !std::is_same_v<M, nlohmann::json>;
+
 template <>
 struct Codec<bool> {
   static bool Read(const nlohmann::json& json, bool& value, ReadContext& context) {
@@ -203,6 +219,13 @@ struct Codec<std::vector<M>> {
   }
   static void Remap(std::vector<M>& value, const CloneMap& map) requires Remappable<M> {
     for (M& element : value) Codec<M>::Remap(element, map);
+  }
+  static bool Check(const std::vector<M>& value, ReadContext& context) requires Checkable<M> {
+    for (std::size_t i = 0; i < value.size(); ++i) {
+      auto scope = context.At(i);
+      if (!Codec<M>::Check(value[i], context)) return false;
+    }
+    return true;
   }
 };
 

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -99,6 +101,15 @@ class ReadContext {
   /// that fails.
   bool ResolveDeferred();
 
+  /// What a check is about: a component and one of its fields.
+  using CheckKey = std::pair<const void*, const void*>;
+  /// Runs `check` once the deferred resolutions have run, at the current path and file. A later
+  /// check under the same key takes its place and its path: an instance's "set" over the value
+  /// its template gave.
+  void CheckLater(CheckKey key, std::function<bool(ReadContext&)> check);
+  /// Runs the checks in the order they were first asked for; false at the first that fails.
+  bool RunChecks();
+
   /// Runs `commit` only once the whole load has been read without error: section readers keep
   /// what they read aside until then, so that a bad file loads nothing.
   void OnCommit(std::function<void()> commit) { commits_.push_back(std::move(commit)); }
@@ -147,6 +158,8 @@ class ReadContext {
   };
 
   std::string JoinedPath() const;
+  /// Runs `entries` in order, each at its own path, file and holder, and those added meanwhile.
+  bool RunInOrder(std::vector<Deferred>& entries);
   /// The file that gave what is at the current path.
   const Source& SourceHere() const;
 
@@ -158,6 +171,8 @@ class ReadContext {
   std::unique_ptr<ObjectIndex> index_;
   GameObject* holder_ = nullptr;
   std::vector<Deferred> deferred_;
+  std::vector<Deferred> checks_;
+  std::map<CheckKey, std::size_t> checkAt_;  // index in checks_
   std::vector<std::function<void()>> commits_;
   std::vector<std::function<void()>> rollbacks_;
   std::unordered_map<std::type_index, std::shared_ptr<void>> staged_;

@@ -56,8 +56,10 @@ class World;
 /// Two siblings (root objects, templates, children) never share a name. Every hook runs once the
 /// whole load is in, as for any scene load. A bad file (syntax, an unknown type or field, a value
 /// of the wrong type, a missing reference or one to the wrong component type, a missing or
-/// looping include) loads nothing: the result is false and `error` says
-/// "<file>: <JSON path>: <problem>", naming an included file and where it was included from.
+/// looping include, a list shorter than its field's `MinEntries`) loads nothing: the result is
+/// false and `error` says "<file>: <JSON path>: <problem>", naming an included file and where it
+/// was included from. Lists are counted once every "set" is applied, on objects and templates
+/// alike; a field left out counts as its default, and its message names the component.
 bool LoadScene(World& world, std::string_view fileName, std::string_view text, std::string& error);
 /// The text the files of one load may hold together.
 inline constexpr std::size_t kMaxSceneBytes = 16u << 20;

@@ -27,6 +27,70 @@ struct FieldInfo {
   std::function<bool(Owner&, const nlohmann::json&, ReadContext&)> read;
   std::function<nlohmann::json(const Owner&)> write;
   std::function<void(Owner&, const CloneMap&)> remap;  // empty when the field holds no reference
+  /// The fewest entries a loaded list may hold, for a component that indexes it at fixed places;
+  /// 0 for no minimum. Set by `MinEntries`.
+  std::size_t minEntries = 0;
+  std::function<std::size_t(const Owner&)> entries;             // empty unless a list
+  std::function<bool(const Owner&, ReadContext&)> checkInside;  // the records it holds, if any
+
+  /// True when a load must check this field once it is set.
+  bool Checked() const { return minEntries > 0 || checkInside; }
+  /// False, with the error recorded, when the value holds fewer than `minEntries` entries or a
+  /// record inside it falls short. `leftOut`: the file did not give the field, so the context
+  /// stands at its owner and the message names the field.
+  bool Check(const Owner& owner, ReadContext& context, bool leftOut) const;
+};
+
+template <class Owner>
+bool FieldInfo<Owner>::Check(const Owner& owner, ReadContext& context, bool leftOut) const {
+  const std::size_t held = entries ? entries(owner) : 0;
+  if (minEntries > 0 && held < minEntries) {
+    std::string message = "expected at least " + std::to_string(minEntries) +
+                          (minEntries == 1 ? " entry" : " entries") + ", got " +
+                          std::to_string(held);
+    return context.Fail(leftOut ? name + ": " + message + " (left out)" : message);
+  }
+  if (!checkInside) return true;
+  std::optional<ReadContext::Scope> scope;
+  if (leftOut) scope.emplace(context, "." + name);
+  return checkInside(owner, context);
+}
+
+namespace detail {
+/// Fills in how a load counts and checks the value of `member`, a field of type `M`.
+template <class Owner, class M, class C>
+void DescribeEntries(FieldInfo<Owner>& info, M C::*member) {
+  if constexpr (EntrySequence<M>) {
+    info.entries = [member](const Owner& owner) { return (owner.*member).size(); };
+  }
+  if constexpr (Checkable<M>) {
+    info.checkInside = [member](const Owner& owner, ReadContext& context) {
+      return Codec<M>::Check(owner.*member, context);
+    };
+  }
+}
+}  // namespace detail
+
+template <class Owner>
+class FieldSet;
+
+/// What `FieldSet::Field` returns: the set, and `MinEntries` for the field just added.
+template <class Owner, class M>
+class RecordField {
+ public:
+  explicit RecordField(FieldSet<Owner>& set) : set_(set) {}
+  template <class N, class C>
+  auto Field(std::string name, N C::*member) {
+    return set_.Field(std::move(name), member);
+  }
+  /// A load fails unless this list holds at least `count` entries, in every record loaded.
+  FieldSet<Owner>& MinEntries(std::size_t count) requires EntrySequence<M> {
+    set_.SetLastMinEntries(count);
+    return set_;
+  }
+
+ private:
+  FieldSet<Owner>& set_;
 };
 
 /// The fields of `Owner`, added one by one with `Field`.
@@ -35,8 +99,9 @@ class FieldSet {
  public:
   /// `member` may belong to `Owner` or to one of its bases.
   template <class M, class C>
-  requires std::is_base_of_v<C, Owner> FieldSet& Field(std::string name,  // NOLINT: it is moved
-                                                       M C::*member) {
+  requires std::is_base_of_v<C, Owner> RecordField<Owner, M> Field(
+      std::string name,  // NOLINT: it is moved
+      M C::*member) {
     FieldInfo<Owner> info;
     info.name = std::move(name);
     info.read = [member](Owner& owner, const nlohmann::json& json, ReadContext& context) {
@@ -48,8 +113,9 @@ class FieldSet {
         Codec<M>::Remap(owner.*member, map);
       };
     }
+    detail::DescribeEntries(info, member);
     fields_.push_back(std::move(info));
-    return *this;
+    return RecordField<Owner, M>(*this);
   }
 
   const FieldInfo<Owner>* Find(std::string_view name) const {
@@ -60,7 +126,11 @@ class FieldSet {
   }
   const std::vector<FieldInfo<Owner>>& fields() const { return fields_; }
 
- protected:
+ private:
+  template <class, class>
+  friend class RecordField;
+  void SetLastMinEntries(std::size_t count) { fields_.back().minEntries = count; }
+
   std::vector<FieldInfo<Owner>> fields_;
 };
 
@@ -98,6 +168,14 @@ struct Codec<M> {
       if (field.remap) field.remap(value, map);
     }
   }
+  static bool Check(const M& value, ReadContext& context) {
+    for (const auto& field : Fields().fields()) {
+      if (!field.Checked()) continue;
+      auto scope = context.At(field.name);
+      if (!field.Check(value, context, false)) return false;
+    }
+    return true;
+  }
 };
 
 /// A method a scene (a button, an animation event) or the console may call by name.
@@ -129,6 +207,8 @@ class ComponentTypeInfo {
  private:
   template <class T>
   friend class ComponentType;
+  template <class T, class M>
+  friend class ComponentField;
   friend class TypeRegistry;
 
   std::string name_;
@@ -184,6 +264,9 @@ std::optional<nlohmann::json> InvokeWith(const Call& call, const std::vector<nlo
 }
 }  // namespace detail
 
+template <class T, class M>
+class ComponentField;
+
 /// The builder `TypeRegistry::Add` returns: declares a type's fields and methods.
 template <class T>
 class ComponentType {
@@ -192,7 +275,7 @@ class ComponentType {
 
   /// `member` may belong to `T` or to one of its bases.
   template <class M, class C>
-  requires std::is_base_of_v<C, T> ComponentType& Field(std::string name, M C::*member) {
+  requires std::is_base_of_v<C, T> ComponentField<T, M> Field(std::string name, M C::*member) {
     FieldSet<T> set;
     set.Field(std::move(name), member);
     const FieldInfo<T>& typed = set.fields().front();
@@ -209,8 +292,18 @@ class ComponentType {
         remap(static_cast<T&>(c), map);
       };
     }
+    if (typed.entries) {
+      erased.entries = [entries = typed.entries](const Component& c) {
+        return entries(static_cast<const T&>(c));
+      };
+    }
+    if (typed.checkInside) {
+      erased.checkInside = [check = typed.checkInside](const Component& c, ReadContext& ctx) {
+        return check(static_cast<const T&>(c), ctx);
+      };
+    }
     info_.fields_.push_back(std::move(erased));
-    return *this;
+    return ComponentField<T, M>(info_);
   }
 
   /// A method taking int, float, bool or string arguments and returning nothing or such a value.
@@ -257,7 +350,22 @@ class ComponentType {
     return *this;
   }
 
+ protected:
   ComponentTypeInfo& info_;
+};
+
+/// What `ComponentType::Field` returns: the builder, and `MinEntries` for the field just added.
+template <class T, class M>
+class ComponentField : public ComponentType<T> {
+ public:
+  using ComponentType<T>::ComponentType;
+  /// A scene load fails unless this list holds at least `count` entries in every component of
+  /// the type it makes (templates too), once instances have set their fields: for lists the
+  /// component indexes at fixed places.
+  ComponentType<T>& MinEntries(std::size_t count) requires EntrySequence<M> {
+    this->info_.fields_.back().minEntries = count;
+    return *this;
+  }
 };
 
 /// Reads one top-level section of a scene file other than "templates" and "objects" (e.g.

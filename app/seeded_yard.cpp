@@ -1,5 +1,7 @@
 #include "app/seeded_yard.h"
 
+#include <utility>
+
 #include "app/application_identity.h"
 #include "engine/core/application.h"
 #include "engine/core/world.h"
@@ -7,12 +9,16 @@
 
 namespace app {
 
+void SeedFinishedTutorial(engine::PreferenceStore& prefs) {
+  prefs.SetInt(game::SavedKeys::Tutorial.name, 1);
+}
+
 void SeedWorkingYard(engine::PreferenceStore& prefs) {
   using game::SavedKeys;
   constexpr int kMachines = 3;
   constexpr int kModules = 2;
   constexpr int kWorkers = 5;
-  prefs.SetInt(SavedKeys::Tutorial.name, 1);
+  SeedFinishedTutorial(prefs);
   for (int machine = 0; machine < kMachines; ++machine) {
     prefs.SetInt(SavedKeys::Machines.Of(machine), 1);
   }
@@ -28,11 +34,14 @@ std::unique_ptr<Session> StartSeededYard(std::string_view how, const SaveSeed& s
   RunOptions options;
   options.memory = true;
   const engine::Log::Sink quiet = [](engine::Log::Level, std::string_view) {};
-  return Session::Start(options, how, MakeApplication(), quiet,
-                        [&seed](engine::World& world, engine::Console& console) {
-                          if (seed) seed(world.prefs());
-                          return LoadGame(world, console);
-                        });
+  return Session::Start(options, how, MakeApplication(), quiet, LoadSeededGame(seed));
+}
+
+GameLoader LoadSeededGame(SaveSeed seed) {
+  return [seed = std::move(seed)](engine::World& world, engine::Console& console) {
+    if (seed) seed(world.prefs());
+    return LoadGame(world, console);
+  };
 }
 
 }  // namespace app

@@ -15,9 +15,10 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-/// The shipped yard on a fresh save in memory, with `paperBoxes` saved on the Paper place.
+/// The shipped yard past its tutorial on a save in memory, with `paperBoxes` saved on the Paper place.
 std::unique_ptr<app::Session> StartYard(int paperBoxes) {
   return app::StartSeededYard("bench", [paperBoxes](engine::PreferenceStore& prefs) {
+    app::SeedFinishedTutorial(prefs);
     if (paperBoxes > 0) prefs.SetInt(game::SavedKeys::WarehousePlaceValue.Of(0), paperBoxes);
   });
 }

@@ -15,9 +15,10 @@ namespace app {
 namespace {
 
 /// The yard's answers to `commands`, each read as JSON (a discarded value when it is not).
-std::vector<nlohmann::json> PlayAreasYard(const std::string& commands) {
+std::vector<nlohmann::json> PlayAreasYard(const std::string& commands,
+                                          const SaveSeed& seed = {}) {
   std::vector<nlohmann::json> answers;
-  for (const std::string& line : PlayYard(commands)) {
+  for (const std::string& line : PlayYard(commands, seed)) {
     answers.push_back(nlohmann::json::parse(line, nullptr, false));
   }
   return answers;
@@ -64,7 +65,8 @@ TEST(AreasYard, StandingOnTheMapButtonOpensTheMapAndItsCloseButtonClosesIt) {
       PlayAreasYard(panel + "teleport -6.5 -3.5\nwait 1.5\n" + panel +
                     "press Canvas/WorldMap/Panel/Card/Close\nwait 0.2\n" + panel +
                     "teleport 0 0\nwait 0.3\nteleport -6.5 -3.5\nwait 1.5\n" + panel +
-                    "teleport 0 0\nwait 0.3\nteleport -6.5 -3.5\nwait 1.5\n" + panel);
+                    "teleport 0 0\nwait 0.3\nteleport -6.5 -3.5\nwait 1.5\n" + panel,
+                    SeedFinishedTutorial);
   ASSERT_EQ(answers.size(), 17u);
   EXPECT_FALSE(ObjectShown(answers[0]));
   EXPECT_TRUE(ObjectShown(answers[3]));

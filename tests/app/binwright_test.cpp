@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -284,8 +285,11 @@ TEST(Binwright, HalfPaidBuildAndUpgradePadsAskForWhatIsStillOwedAfterARestart) {
   const std::string kBuildPad = "Yard/Production/BuildPad0";
   const std::string kUpgradePad = "Yard/Production/Machine0/UpgradePad";
   ScratchFolder folder;
+  // A game past its tutorial, whose starts keep the save rather than begin a new game.
+  const std::filesystem::path save = folder.path() / "save.db";
+  WriteSave(save, {{"Tutorial", std::int32_t{1}}});
   const std::string game = "--headless --scene " + Quote(BINWRIGHT_YARD) + " --save " +
-                           Quote((folder.path() / "save.db").string());
+                           Quote(save.string());
   const auto play = [&](const std::string& options, const std::string& commands) {
     const Process run = Binwright(folder, game + options, commands);
     EXPECT_EQ(run.exitCode, 0) << run.err;
@@ -297,7 +301,7 @@ TEST(Binwright, HalfPaidBuildAndUpgradePadsAskForWhatIsStillOwedAfterARestart) {
   };
   // Part of machine 0's build price of 10 is paid, then the game is closed.
   const double owed =
-      PadPrice(play(" --fresh", "walkto -2.9 -9.5\nwait 0.4\nstate\nquit\n"), kBuildPad);
+      PadPrice(play("", "walkto -2.9 -9.5\nwait 0.4\nstate\nquit\n"), kBuildPad);
   ASSERT_GT(owed, 1.0);
   ASSERT_LT(owed, 9.0);
   const nlohmann::json resumed = play("", "state\n");
@@ -348,10 +352,13 @@ TEST(Binwright, DesignEventsAreAppendedBesideTheSaveAndNotWrittenWithMemory) {
   std::vector<nlohmann::json> events;
   for (std::string line; std::getline(in, line);) events.push_back(nlohmann::json::parse(line));
   ASSERT_FALSE(events.empty());
-  const nlohmann::json& unlock = events.back();
-  EXPECT_EQ(unlock["name"], "UNLOCK_Machines_id0") << "building machine 0";
-  EXPECT_EQ(unlock["value"], 1.0);
-  EXPECT_GT(unlock["time"].get<double>(), 0.0);
+  EXPECT_EQ(events.front()["name"], "Tutorial_START") << "a first game begins with its tutorial";
+  const auto unlock = std::find_if(events.begin(), events.end(), [](const nlohmann::json& event) {
+    return event["name"] == "UNLOCK_Machines_id0";
+  });
+  ASSERT_NE(unlock, events.end()) << "building machine 0";
+  EXPECT_EQ((*unlock)["value"], 1.0);
+  EXPECT_GT((*unlock)["time"].get<double>(), 0.0);
 
   ScratchFolder memory;
   const Process run =

@@ -34,7 +34,8 @@ TEST(RecycleYard, TheYardHasItsSortingModulesTheirPadsAndTheRecycleUpgradeWindow
       "Upgrade\n"
       "get Yard/Sorting/Level TextLabel text\n"
       "press " +
-      kCard + "Close\nwait 0.2\n" + kPanel + "state\n");
+      kCard + "Close\nwait 0.2\n" + kPanel + "state\n",
+      SeedFinishedTutorial);
   ASSERT_EQ(answers.size(), 15u);
 
   const auto fresh = nlohmann::json::parse(answers[0]);

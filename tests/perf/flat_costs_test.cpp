@@ -20,9 +20,10 @@ constexpr double kBudget = 1.25;
 constexpr int kFramesPerSecond = 60;
 constexpr const char* kCounters[] = {"componentsVisited", "collidersVisited", "controllerSubSteps"};
 
-/// The shipped yard on a fresh save in memory, with `paperBoxes` saved on the Paper place.
+/// The shipped yard past its tutorial on a save in memory, with `paperBoxes` saved on the Paper place.
 std::unique_ptr<Session> StartYard(int paperBoxes) {
   return StartSeededYard("perf", [paperBoxes](engine::PreferenceStore& prefs) {
+    SeedFinishedTutorial(prefs);
     if (paperBoxes > 0) prefs.SetInt(game::SavedKeys::WarehousePlaceValue.Of(0), paperBoxes);
   });
 }

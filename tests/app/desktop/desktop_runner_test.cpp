@@ -146,12 +146,13 @@ TEST(DesktopRunner, AClosedStandardOutputStopsTheWindowWithWhatWasPlayedSaved) {
 TEST(DesktopRunner, AScreenshotShowsTheYardTheMoneyAndTheJoystickWhereTheDragEnded) {
   if (!CanDraw()) GTEST_SKIP() << "neither a display nor xvfb-run (package xvfb) is here";
   ScratchFolder folder;
-  // The splash screen goes after 4 s; then a thumb presses below right of the player and drags.
+  // The splash screen goes after 4 s; then a thumb presses below right of the player and drags,
+  // above the first game's step banner at the bottom.
   const std::filesystem::path script = folder.Write("drag.txt",
                                                     "wait 4.2\n"
-                                                    "touch down 400 820\n"
+                                                    "touch down 400 700\n"
                                                     "frames 2\n"
-                                                    "touch move 440 860\n");
+                                                    "touch move 440 740\n");
   const std::filesystem::path shot = folder.path() / "yard.png";
   const testing::Process run = RunProcess(
       folder, WithDisplay(Quote(BINWRIGHT_EXECUTABLE) + " --memory --size 540x960 --script " +
@@ -176,12 +177,12 @@ TEST(DesktopRunner, AScreenshotShowsTheYardTheMoneyAndTheJoystickWhereTheDragEnd
   EXPECT_LT(digits, 158 * 62 / 2) << "text, not a white block";
 
   // The knob sits where the drag ended, brighter than the translucent base around it.
-  const Rgb knob = picture.at(440, 860);
-  const Rgb base = picture.at(360, 800);
+  const Rgb knob = picture.at(440, 740);
+  const Rgb base = picture.at(360, 680);
   EXPECT_GT(Brightness(knob), 650) << "the knob at the end of the drag";
   EXPECT_GT(Brightness(knob), Brightness(base) + 60) << "the base is fainter than the knob";
   EXPECT_GT(Brightness(base), Brightness(kFloor) + 40) << "the base is drawn over the floor";
-  EXPECT_TRUE(Near(picture.at(300, 860), kFloor, 40)) << "beyond the base the floor shows";
+  EXPECT_TRUE(Near(picture.at(300, 740), kFloor, 40)) << "beyond the base the floor shows";
 }
 
 /// The splash screen's colour and its title's, as the yard's canvas gives them.

@@ -20,7 +20,7 @@ class BoostsYard : public ::testing::Test {
   std::string Ask(const std::string& line) { return yard_->console().Execute(line).value_or(""); }
   nlohmann::json State() { return nlohmann::json::parse(Ask("state")); }
 
-  std::unique_ptr<Session> yard_ = StartSeededYard("boosts");
+  std::unique_ptr<Session> yard_ = StartSeededYard("boosts", SeedFinishedTutorial);
 };
 
 TEST_F(BoostsYard, AWatchedSpeedAdvertisementDoublesTheMachinesPaceForFiveMinutes) {

@@ -23,7 +23,7 @@ class RewardedGrants : public ::testing::Test {
     for (int i = 0; i < frames; ++i) yard_->world().Frame(1.0f / 60.0f);
   }
 
-  std::unique_ptr<Session> yard_ = StartSeededYard("rewards");
+  std::unique_ptr<Session> yard_ = StartSeededYard("rewards", SeedFinishedTutorial);
 };
 
 TEST_F(RewardedGrants, AWatchedHireAdvertisementHiresTheWorkerOfferedWithoutPayment) {

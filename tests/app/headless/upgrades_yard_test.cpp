@@ -32,6 +32,7 @@ std::string UpgradeCardText(Session& session, const std::string& path) {
 
 TEST(UpgradesYard, TheFloorButtonOpensTheWindowWhoseButtonsBuyAndAskForAdvertisements) {
   std::unique_ptr<Session> yard = StartSeededYard("upgrades", [](engine::PreferenceStore& prefs) {
+    SeedFinishedTutorial(prefs);
     game::Save(prefs, game::SavedKeys::PlayerMoney, 10.0f);
   });
   ASSERT_TRUE(yard);

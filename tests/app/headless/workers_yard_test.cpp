@@ -22,6 +22,7 @@ constexpr int kWorkers = 5;
 /// Every worker hired, on a save that holds nothing else.
 std::unique_ptr<Session> StartHiredYard() {
   return StartSeededYard("workers", [](engine::PreferenceStore& prefs) {
+    SeedFinishedTutorial(prefs);
     for (int id = 0; id < kWorkers; ++id) prefs.SetInt(game::SavedKeys::WorkerIsActive.Of(id), 1);
   });
 }

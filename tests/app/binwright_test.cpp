@@ -434,5 +434,50 @@ TEST(Binwright, FromAFreshSaveTheFirstLoopRunsFromGarbageToTheCoinsOfTheFirstOrd
   EXPECT_DOUBLE_EQ(paid["lifetime"].get<double>(), order["reward"].get<double>());
 }
 
+TEST(Binwright, FromAFreshSaveTheStickAndTheButtonsAlonePlayTheTutorialToItsFinish) {
+  const std::string script = std::string(BINWRIGHT_FIXTURES "/") + "first_game_tutorial.txt";
+  // What a player has: the stick, time, and presses on the buttons the screen shows.
+  std::ifstream lines(script);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.empty() || line.starts_with("#")) continue;
+    const std::string verb = line.substr(0, line.find(' '));
+    EXPECT_TRUE(verb == "stick" || verb == "wait" || verb == "press") << line;
+  }
+
+  ScratchFolder folder;
+  const Process run =
+      Binwright(folder, "--headless --fresh --scene " + Quote(BINWRIGHT_YARD) + " --save " +
+                            Quote((folder.path() / "save.db").string()) + " --script " +
+                            Quote(script),
+                "state\nanalytics\nprefs\n");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  ASSERT_GE(run.out.size(), 3u) << run.err;
+  const auto state = nlohmann::json::parse(run.out[run.out.size() - 3]);
+  const auto events = nlohmann::json::parse(run.out[run.out.size() - 2]);
+  const auto prefs = nlohmann::json::parse(run.out.back());
+
+  EXPECT_TRUE(state["tutorial"]["finished"].get<bool>()) << state["tutorial"];
+  EXPECT_EQ(prefs["Tutorial"]["value"], 1) << "the next start keeps this game";
+  EXPECT_GT(state["money"].get<double>(), 0.0);
+  EXPECT_TRUE(state["machines"][0]["built"].get<bool>());
+  EXPECT_TRUE(state["machines"][1]["built"].get<bool>());
+  EXPECT_TRUE(state["workers"][0]["active"].get<bool>()) << "the worker the last step hires";
+  for (const nlohmann::json& call : state["sdk"]) {
+    EXPECT_FALSE(call.get<std::string>().starts_with("ShowRewarded")) << call;
+  }
+
+  // Every step reported once and in order, then the finish, which reports the last step again.
+  std::vector<std::string> tutorial;
+  for (const nlohmann::json& event : events) {
+    const std::string name = event["name"];
+    if (name.starts_with("Tutorial_STEP_") || name == "Tutorial_FINISH") tutorial.push_back(name);
+  }
+  std::vector<std::string> expected;
+  for (int step = 0; step < 14; ++step) expected.push_back("Tutorial_STEP_" + std::to_string(step));
+  expected.push_back("Tutorial_FINISH");
+  expected.push_back("Tutorial_STEP_13");
+  EXPECT_EQ(tutorial, expected);
+}
+
 }  // namespace
 }  // namespace app

@@ -88,6 +88,9 @@ void Renderer::DrawSceneAt(const engine::Scene& scene, const CameraView& view, g
   glViewport(0, 0, size.x, size.y);
   glClearColor(view.background.r, view.background.g, view.background.b, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // The clear's opaque alpha stays: an opaque shape with a see-through texture (the guide
+  // arrows' band) would otherwise leave holes that a page or a screenshot shows through.
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -108,6 +111,7 @@ void Renderer::DrawSceneAt(const engine::Scene& scene, const CameraView& view, g
   maskPass_.Draw(frame_.particles(), textures_.mask(Mask2D::kCircle), view.viewProjection, stats);
   maskPass_.Draw(frame_.text(), textures_.mask(Mask2D::kFont), view.viewProjection, stats);
   glDepthMask(GL_TRUE);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
 
 const OffscreenTarget* Renderer::SceneTarget(glm::ivec2 size) {

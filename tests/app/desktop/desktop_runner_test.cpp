@@ -67,6 +67,18 @@ bool Near(Rgb pixel, Rgb expected, int tolerance) {
 
 int Brightness(Rgb pixel) { return pixel.r + pixel.g + pixel.b; }
 
+/// Pixels of the picture in `file` that are not fully opaque.
+int SeeThroughPixels(const std::filesystem::path& file) {
+  int width = 0;
+  int height = 0;
+  unsigned char* pixels = stbi_load(file.c_str(), &width, &height, nullptr, 4);
+  if (!pixels) return -1;
+  int count = 0;
+  for (int i = 0; i < width * height; ++i) count += pixels[i * 4 + 3] < 255 ? 1 : 0;
+  stbi_image_free(pixels);
+  return count;
+}
+
 /// The yard's floor and the player's body, as the scene file colours them.
 constexpr Rgb kFloor{0x8f, 0x9a, 0xa3};
 constexpr Rgb kPlayer{0xe0, 0x56, 0x3b};
@@ -183,6 +195,9 @@ TEST(DesktopRunner, AScreenshotShowsTheYardTheMoneyAndTheJoystickWhereTheDragEnd
   EXPECT_GT(Brightness(knob), Brightness(base) + 60) << "the base is fainter than the knob";
   EXPECT_GT(Brightness(base), Brightness(kFloor) + 40) << "the base is drawn over the floor";
   EXPECT_TRUE(Near(picture.at(300, 740), kFloor, 40)) << "beyond the base the floor shows";
+
+  // The first step's guide arrows lie on the floor: their half see-through band leaves no hole.
+  EXPECT_EQ(SeeThroughPixels(shot), 0);
 }
 
 /// The splash screen's colour and its title's, as the yard's canvas gives them.

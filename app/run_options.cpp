@@ -16,6 +16,7 @@ namespace {
 constexpr std::string_view kUsage =
     "usage: binwright [--size WxH] [--screenshot FILE [--frames N]] [common options]\n"
     "       binwright --headless [--seconds S] [--realtime] [common options]\n"
+    "       binwright --headless --bot [--seconds S] [--report DIR] [common options]\n"
     "The game in a window (by default), or offscreen into a picture, or without any drawing:\n"
     "  --size WxH        the window's size in pixels (default 540x960)\n"
     "  --screenshot FILE draw offscreen, write the last frame as a PNG file and end\n"
@@ -27,6 +28,9 @@ constexpr std::string_view kUsage =
     "  --headless        run without a window; console commands come from standard input\n"
     "  --seconds S       simulated seconds to run after the script (default 0)\n"
     "  --realtime        hold real time instead of running as fast as possible\n"
+    "  --bot             a bot plays (in the window too): headless, for S seconds, else until\n"
+    "                    nothing is left to buy or a simulated day has gone by\n"
+    "  --report DIR      with --bot: write DIR/timeline.csv and DIR/report.svg at the end\n"
     "Common options:\n"
     "  --seed N          random seed, a whole number of 0 or more (default 0)\n"
     "  --save PATH       the save file (default $XDG_DATA_HOME/binwright/save.db)\n"
@@ -112,12 +116,13 @@ ParsedOptions ParseRunOptions(const std::vector<std::string_view>& arguments) {
       return parsed;
     }
     if (option == "--headless" || option == "--memory" || option == "--fresh" ||
-        option == "--realtime") {
+        option == "--realtime" || option == "--bot") {
       if (!flag()) return Refuse(std::string(option) + " takes no value");
       if (option == "--headless") options.headless = true;
       if (option == "--memory") options.memory = true;
       if (option == "--fresh") options.fresh = true;
       if (option == "--realtime") options.realtime = true;
+      if (option == "--bot") options.bot = true;
       continue;
     }
     if (option == "--size" || option == "--frames") {
@@ -143,7 +148,8 @@ ParsedOptions ParseRunOptions(const std::vector<std::string_view>& arguments) {
       continue;
     }
     if (option == "--seconds" || option == "--seed" || option == "--save" || option == "--script" ||
-        option == "--scene" || option == "--screenshot" || option == "--render-scale") {
+        option == "--scene" || option == "--screenshot" || option == "--render-scale" ||
+        option == "--report") {
       const std::optional<std::string_view> text = value();
       if (!text) return Refuse(std::string(option) + " needs a value");
       if (option == "--render-scale") {
@@ -171,6 +177,8 @@ ParsedOptions ParseRunOptions(const std::vector<std::string_view>& arguments) {
         options.scene = std::filesystem::path(*text);
       } else if (option == "--screenshot") {
         options.screenshot = std::filesystem::path(*text);
+      } else if (option == "--report") {
+        options.report = std::filesystem::path(*text);
       } else {
         options.script = std::filesystem::path(*text);
       }
@@ -185,6 +193,7 @@ ParsedOptions ParseRunOptions(const std::vector<std::string_view>& arguments) {
   if (options.headless && options.screenshot) {
     return Refuse("--screenshot draws a picture; it cannot be used with --headless");
   }
+  if (options.report && !options.bot) return Refuse("--report needs --bot: it is the bot's run");
   if (options.screenshot && options.frames == 0) options.frames = 1;
   return parsed;
 }

@@ -26,6 +26,10 @@ struct RunOptions {
   std::optional<std::filesystem::path> script;
   /// `--scene FILE`: a scene file to play instead of the game's own.
   std::optional<std::filesystem::path> scene;
+  /// `--bot`: a bot plays, with the stick and the buttons, instead of the console's commands.
+  bool bot = false;
+  /// `--report DIR`: where the bot's run writes its purchases and its money over time.
+  std::optional<std::filesystem::path> report;
   /// `--realtime`: frames are paced to the wall clock instead of running as fast as they can.
   bool realtime = false;
   /// `--size WxH`: the window's size, or the picture's with `--screenshot`, in pixels.

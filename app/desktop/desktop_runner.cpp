@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/application_identity.h"
+#include "app/bot_run.h"
 #include "app/desktop/front_end.h"
 #include "app/headless/frame_pacer.h"
 #include "app/headless/headless_runner.h"
@@ -142,9 +143,20 @@ int RunDesktop(const RunOptions& options, const engine::Log::Sink& logSink) {
   session->RunScript(std::cout);
   if (session->outputClosed()) return kOutputClosedExitCode;
   if (session->console().finished()) return 0;
-  if (options.screenshot) return TakeScreenshot(options, *session, front);
-  PlayInWindow(options, *session, front, *window);
-  return 0;
+  // The bot takes over once the script has set the game up, in the picture too.
+  std::optional<BotRun> bot;
+  if (options.bot) {
+    bot.emplace(*session, options, std::cout);
+    front.SetAutoplay([&bot](float seconds) { bot->bot().Frame(seconds); });
+  }
+  int exitCode = 0;
+  if (options.screenshot) {
+    exitCode = TakeScreenshot(options, *session, front);
+  } else {
+    PlayInWindow(options, *session, front, *window);
+  }
+  if (bot) bot->Finish();
+  return exitCode;
 }
 
 }  // namespace app

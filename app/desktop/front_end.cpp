@@ -93,6 +93,7 @@ bool FrontEnd::Frame(float seconds) {
   if (window_.closeRequested()) quit_ = true;
 
   Steer();
+  if (autoplay_) autoplay_(seconds);
 
   const Clock::time_point start = Clock::now();
   world_.Frame(seconds);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <glm/vec2.hpp>
 #include <memory>
 #include <optional>
@@ -49,6 +50,9 @@ class FrontEnd {
   bool Frame(float seconds);
   /// A touch from a script, at framebuffer pixels `point`.
   void Touch(TouchPhase phase, glm::vec2 point);
+  /// Hands the controls to someone else too (the bot): `play` runs each frame with its seconds,
+  /// after the window's input and before the world.
+  void SetAutoplay(std::function<void(float seconds)> play) { autoplay_ = std::move(play); }
 
   /// Writes the last frame drawn offscreen as a PNG file; false with `error` set otherwise.
   bool SaveScreenshot(const std::filesystem::path& file, std::string& error) const;
@@ -77,6 +81,7 @@ class FrontEnd {
   double renderSeconds_ = 0.0;
   bool quit_ = false;
   bool steering_ = false;  // the window's input held the stick last frame
+  std::function<void(float)> autoplay_;
 };
 
 /// The labels' font: $BINWRIGHT_ASSETS/fonts/DejaVuSans.ttf, else the build's copy.

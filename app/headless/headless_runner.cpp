@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/application_identity.h"
+#include "app/bot_run.h"
 #include "app/headless/frame_pacer.h"
 #include "engine/console/console.h"
 #include "engine/core/application.h"
@@ -33,17 +34,21 @@ int RunHeadless(const RunOptions& options, std::istream& commands, std::ostream&
   if (!session) return kUsageExitCode;
 
   std::optional<FramePacer> pacer;
-  if (options.realtime) {
-    pacer.emplace(engine::Console::kFrameSeconds);
-    session->SetFrameRunner([&session, &pacer] {
-      const bool goOn = session->RunWorldFrame();
-      pacer->Wait();
-      return goOn;
-    });
-  }
+  if (options.realtime) pacer.emplace(engine::Console::kFrameSeconds);
+  std::optional<BotRun> bot;
+  session->SetFrameRunner([&session, &pacer, &bot] {
+    if (bot) bot->bot().Frame(engine::Console::kFrameSeconds);
+    const bool goOn = session->RunWorldFrame();
+    if (pacer) pacer->Wait();
+    return goOn;
+  });
   engine::Console& console = session->console();
   session->RunScript(answers);
-  if (!session->stopped()) {
+  // The bot takes over once the script has set the game up.
+  if (options.bot && !session->stopped()) bot.emplace(*session, options, answers);
+  if (bot) {
+    bot->Play(options.seconds);
+  } else if (!session->stopped()) {
     console.RunFrames(static_cast<std::uint64_t>(
         std::llround(double{options.seconds} * engine::Console::kFramesPerSecond)));
   }

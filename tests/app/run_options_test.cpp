@@ -14,9 +14,10 @@ using ::testing::HasSubstr;
 using Action = ParsedOptions::Action;
 
 TEST(RunOptions, ReadsEveryOptionInEitherSpelling) {
-  const ParsedOptions all = ParseRunOptions(
-      {"--headless", "--seconds", "2.5", "--seed", "18446744073709551615", "--save",
-       "/tmp/saves/a.db", "--fresh", "--script", "demo.txt", "--scene", "yard.json", "--realtime"});
+  const ParsedOptions all =
+      ParseRunOptions({"--headless", "--seconds", "2.5", "--seed", "18446744073709551615", "--save",
+                       "/tmp/saves/a.db", "--fresh", "--script", "demo.txt", "--scene", "yard.json",
+                       "--realtime", "--bot", "--report", "out"});
   ASSERT_EQ(all.action, Action::kRun) << all.error;
   EXPECT_TRUE(all.options.headless);
   EXPECT_FLOAT_EQ(all.options.seconds, 2.5f);
@@ -27,6 +28,8 @@ TEST(RunOptions, ReadsEveryOptionInEitherSpelling) {
   EXPECT_EQ(all.options.script, std::filesystem::path("demo.txt"));
   EXPECT_EQ(all.options.scene, std::filesystem::path("yard.json"));
   EXPECT_TRUE(all.options.realtime);
+  EXPECT_TRUE(all.options.bot);
+  EXPECT_EQ(all.options.report, std::filesystem::path("out"));
 
   const ParsedOptions attached =
       ParseRunOptions({"--seed=7", "--seconds=0.5", "--memory", "--script=s.txt"});
@@ -45,6 +48,7 @@ TEST(RunOptions, ReadsEveryOptionInEitherSpelling) {
   EXPECT_EQ(none.options.width, 540);
   EXPECT_EQ(none.options.height, 960);
   EXPECT_EQ(none.options.frames, 0u) << "a window stays open";
+  EXPECT_FALSE(none.options.bot);
 
   EXPECT_EQ(ParseRunOptions({"--headless", "--help"}).action, Action::kHelp);
 }
@@ -89,7 +93,9 @@ TEST(RunOptions, RefusesBadCommandLinesWithAReason) {
       {{"--save", "a.db", "--memory"}, "--save and --memory cannot be used together"},
       {{"--memory", "--save=a.db"}, "--save and --memory cannot be used together"},
       {{"--fresh=yes"}, "--fresh takes no value"},
-      {{"--bot"}, "unknown option '--bot'"},
+      {{"--bot=yes"}, "--bot takes no value"},
+      {{"--report", "out"}, "--report needs --bot"},
+      {{"--bot", "--report="}, "--report needs a file name"},
       {{"-x"}, "unknown option '-x'"},
       {{"--headless", "level1"}, "unexpected argument 'level1'"},
       {{"--size", "540"}, "--size takes WIDTHxHEIGHT, each from 16 to 8192 pixels, not '540'"},

@@ -159,6 +159,8 @@ void NavigationGrid::Rebuild() {
   }
   const std::size_t cells = walkable_.size();
   nodes_.assign(cells, Node{0.0f, -1, 0, 0});
+  avoided_.assign(cells, 0);
+  avoidStamp_ = 0;
   searchId_ = 0;
 }
 
@@ -216,7 +218,7 @@ bool NavigationGrid::LineOfSight(glm::vec3 a, glm::vec3 b) const {
   int z = static_cast<int>(std::floor(p.y));
   const int endX = static_cast<int>(std::floor(q.x));
   const int endZ = static_cast<int>(std::floor(q.y));
-  if (!Walkable(x, z)) return false;
+  if (!Clear(x, z)) return false;
   const glm::vec2 d = q - p;
   const int stepX = d.x > 0 ? 1 : (d.x < 0 ? -1 : 0);
   const int stepZ = d.y > 0 ? 1 : (d.y < 0 ? -1 : 0);
@@ -231,7 +233,7 @@ bool NavigationGrid::LineOfSight(glm::vec3 a, glm::vec3 b) const {
   for (int i = 0; i < guard && (x != endX || z != endZ); ++i) {
     if (std::abs(nextX - nextZ) < 1e-6f) {
       // Through a corner exactly: both side cells must be free, as for a diagonal step.
-      if (!Walkable(x + stepX, z) || !Walkable(x, z + stepZ)) return false;
+      if (!Clear(x + stepX, z) || !Clear(x, z + stepZ)) return false;
       x += stepX;
       z += stepZ;
       nextX += deltaX;
@@ -243,7 +245,7 @@ bool NavigationGrid::LineOfSight(glm::vec3 a, glm::vec3 b) const {
       z += stepZ;
       nextZ += deltaZ;
     }
-    if (!Walkable(x, z)) return false;
+    if (!Clear(x, z)) return false;
   }
   return true;
 }
@@ -301,7 +303,8 @@ bool NavigationGrid::Search(glm::ivec2 start, glm::ivec2 goal, std::vector<glm::
       const int next = Index(x, z);
       Node& neighbour = nodes_[next];
       if (neighbour.closed == id) continue;
-      const float cost = node.cost + (k >= 4 ? kDiagonal : 1.0f);
+      const float step = k >= 4 ? kDiagonal : 1.0f;
+      const float cost = node.cost + (Avoided(next) ? step * kAvoidCost : step);
       if (neighbour.seen == id && cost >= neighbour.cost) continue;
       neighbour.seen = id;
       neighbour.cost = cost;
@@ -317,10 +320,38 @@ bool NavigationGrid::Search(glm::ivec2 start, glm::ivec2 goal, std::vector<glm::
   return reached;
 }
 
-NavPath NavigationGrid::FindPath(glm::vec3 from, glm::vec3 to) {
+void NavigationGrid::MarkAvoided(glm::vec3 from, glm::vec3 to, std::span<const AvoidArea> avoid) {
+  avoidId_ = 0;
+  if (avoid.empty() || avoided_.empty()) return;
+  if (++avoidStamp_ == 0) {  // wrapped: forget every earlier mark
+    std::fill(avoided_.begin(), avoided_.end(), 0u);
+    avoidStamp_ = 1;
+  }
+  avoidId_ = avoidStamp_;
+  const auto holds = [](const AvoidArea& area, glm::vec3 point) {
+    return glm::distance(area.centre, glm::vec2(point.x, point.z)) <= area.radius;
+  };
+  for (const AvoidArea& area : avoid) {
+    if (!(area.radius > 0.0f) || !IsFinite(glm::vec3(area.centre, 0.0f))) continue;
+    if (holds(area, from) || holds(area, to)) continue;
+    const glm::ivec2 low = CellOf({area.centre.x - area.radius, 0.0f, area.centre.y - area.radius});
+    const glm::ivec2 high =
+        CellOf({area.centre.x + area.radius, 0.0f, area.centre.y + area.radius});
+    for (int z = std::max(low.y, 0); z <= std::min(high.y, depth_ - 1); ++z) {
+      for (int x = std::max(low.x, 0); x <= std::min(high.x, width_ - 1); ++x) {
+        if (holds(area, CenterOf(x, z, 0.0f))) avoided_[Index(x, z)] = avoidId_;
+      }
+    }
+  }
+}
+
+NavPath NavigationGrid::FindPath(glm::vec3 from, glm::vec3 to) { return FindPath(from, to, {}); }
+
+NavPath NavigationGrid::FindPath(glm::vec3 from, glm::vec3 to, std::span<const AvoidArea> avoid) {
   NavPath path;
   if (!IsFinite(from) || !IsFinite(to)) return path;
   Refresh();
+  MarkAvoided(from, to, avoid);
   const float y = from.y;
   to.y = y;
   if (width_ == 0 || depth_ == 0) {  // nothing to walk around

@@ -134,6 +134,23 @@ TEST(DesktopRunner, ScriptsPlayTheSameInTheWindowAsHeadless) {
   }
 }
 
+TEST(DesktopRunner, TheBotPlaysInTheWindowAsItDoesHeadless) {
+  if (!CanDraw()) GTEST_SKIP() << "neither a display nor xvfb-run (package xvfb) is here";
+  ScratchFolder folder;
+  const std::string game = Quote(BINWRIGHT_EXECUTABLE) + " --memory --bot";
+  const testing::Process headless = RunProcess(folder, game + " --headless --seconds 10");
+  const testing::Process window =
+      RunProcess(folder, WithDisplay(game + " --frames 600 --screenshot " +
+                                     Quote((folder.path() / "shot.png").string())));
+  ASSERT_EQ(headless.exitCode, 0) << headless.err;
+  ASSERT_EQ(window.exitCode, 0) << window.err;
+  EXPECT_EQ(window.out, headless.out);
+  // Ten seconds are enough for the first purchase, machine 0, and the summary after it.
+  ASSERT_EQ(window.out.size(), 2u);
+  EXPECT_THAT(window.out[0], ::testing::HasSubstr(R"("bought":"machine 0")"));
+  EXPECT_THAT(window.out[1], ::testing::HasSubstr(R"("summary")"));
+}
+
 TEST(DesktopRunner, AClosedStandardOutputStopsTheWindowWithWhatWasPlayedSaved) {
   if (!CanDraw()) GTEST_SKIP() << "neither a display nor xvfb-run (package xvfb) is here";
   ScratchFolder folder;

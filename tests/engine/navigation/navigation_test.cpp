@@ -1,7 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <glm/glm.hpp>
+#include <limits>
 
 #include "engine/core/world.h"
 #include "engine/navigation/nav_mesh_agent.h"
@@ -90,6 +92,46 @@ TEST(NavigationGrid, APathGoesAroundAnObstacleAndIsPulledStraight) {
   EXPECT_LT(Length(path.corners), 13.65f * 1.05f);
   EXPECT_LE(path.corners.size(), 6u) << "straight legs, not a staircase of cells";
   for (const glm::vec3& corner : path.corners) EXPECT_EQ(corner.y, 0.0f);
+}
+
+/// The least distance on the floor from the path's legs to `centre`, sampled every 0.05 units.
+float Distance(const std::vector<glm::vec3>& corners, glm::vec2 centre) {
+  float least = std::numeric_limits<float>::infinity();
+  for (std::size_t i = 1; i < corners.size(); ++i) {
+    const glm::vec3 a = corners[i - 1];
+    const glm::vec3 b = corners[i];
+    const int steps = std::max(1, static_cast<int>(glm::distance(a, b) / 0.05f));
+    for (int k = 0; k <= steps; ++k) {
+      const glm::vec3 p = glm::mix(a, b, static_cast<float>(k) / static_cast<float>(steps));
+      least = std::min(least, glm::distance(glm::vec2(p.x, p.z), centre));
+    }
+  }
+  return least;
+}
+
+TEST(NavigationGrid, AvoidedAreasAreWalkedRoundUnlessThereIsNoOtherWayOrTheWalkEndsThere) {
+  Yard yard;
+  const AvoidArea pad{{0, 0}, 1.0f};
+  const AvoidArea pads[] = {pad};
+
+  // Open floor: round the pad, a little longer than straight through it.
+  const NavPath round = yard.grid().FindPath(kWest, kEast, pads);
+  ASSERT_EQ(round.status, PathStatus::kComplete);
+  EXPECT_GE(Distance(round.corners, pad.centre), pad.radius - 0.05f);
+  EXPECT_LT(Length(round.corners), 16.0f * 1.1f);
+  EXPECT_LT(Distance(yard.grid().FindPath(kWest, kEast).corners, pad.centre), 0.3f)
+      << "without the area, straight through";
+
+  // A walk that ends or starts on the pad goes onto it.
+  EXPECT_EQ(yard.grid().FindPath(kWest, {0, 0, 0}, pads).corners.back(), glm::vec3(0, 0, 0));
+  EXPECT_EQ(yard.grid().FindPath({0, 0, 0}, kEast, pads).corners.back(), kEast);
+
+  // In a corridor the pad fills, the only way is across it.
+  yard.Wall({0, 1, 2.2f}, {6, 2, 2});
+  yard.Wall({0, 1, -2.2f}, {6, 2, 2});
+  const NavPath across = yard.grid().FindPath(kWest, kEast, pads);
+  EXPECT_EQ(across.status, PathStatus::kComplete);
+  EXPECT_EQ(across.corners.back(), kEast);
 }
 
 TEST(NavigationGrid, ADestinationInsideAnObstacleEndsAtTheNearestFreeCell) {

@@ -4,6 +4,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "engine/core/ref.h"
@@ -37,6 +38,13 @@ enum class PathStatus : std::uint8_t {
   kComplete,  // ends at the destination, or at the walkable cell nearest it
   kPartial,   // the destination cannot be reached: ends as near to it as the walker can get
   kInvalid,   // no path: a point was not a number, or there is nowhere to walk
+};
+
+/// A patch of floor a walker keeps off unless there is no other way, or it starts or ends there:
+/// a pay pad it does not mean to pay, say.
+struct AvoidArea {
+  glm::vec2 centre{0.0f};  // on the floor plane (x, z)
+  float radius = 0.0f;
 };
 
 struct NavPath {
@@ -77,6 +85,11 @@ class NavigationGrid {
   /// A path from `from` to `to`. A destination inside an obstacle ends at the nearest walkable
   /// cell; an unreachable one as near as the start's part of the yard gets.
   NavPath FindPath(glm::vec3 from, glm::vec3 to);
+  /// The same, keeping off `avoid` where a way round costs less than `kAvoidCost` times the
+  /// floor it crosses there. An area holding `from` or `to` is not avoided.
+  NavPath FindPath(glm::vec3 from, glm::vec3 to, std::span<const AvoidArea> avoid);
+  /// How much dearer a step on an avoided area is than one on open floor.
+  static constexpr float kAvoidCost = 12.0f;
   /// Whether a walker may stand at `point` (outside the grid: no).
   bool IsWalkable(glm::vec3 point);
 
@@ -91,6 +104,12 @@ class NavigationGrid {
     std::uint64_t stamp;
     ColliderShape shape;
   };
+
+  /// Marks the cells of `avoid` for the next search, except areas holding `from` or `to`.
+  void MarkAvoided(glm::vec3 from, glm::vec3 to, std::span<const AvoidArea> avoid);
+  bool Avoided(int index) const { return avoidId_ != 0 && avoided_[index] == avoidId_; }
+  /// Walkable and, in a search that avoids areas, not in one.
+  bool Clear(int x, int z) const { return Walkable(x, z) && !Avoided(Index(x, z)); }
 
   bool Walkable(int x, int z) const {
     return x >= 0 && z >= 0 && x < width_ && z < depth_ && walkable_[Index(x, z)] != 0;
@@ -128,6 +147,10 @@ class NavigationGrid {
   std::vector<Node> nodes_;
   std::vector<std::uint64_t> open_;  // estimate's bits above, cell below: one compare orders it
   std::uint32_t searchId_ = 0;
+  // Cells marked with the current `avoidId_` are avoided; a new query takes a new id.
+  std::vector<std::uint32_t> avoided_;
+  std::uint32_t avoidId_ = 0;  // 0: this query avoids nothing
+  std::uint32_t avoidStamp_ = 0;
   bool loggedTooBig_ = false;
 };
 

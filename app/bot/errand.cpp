@@ -1,0 +1,186 @@
+#include "app/bot/errand.h"
+
+#include <algorithm>
+#include <glm/geometric.hpp>
+#include <limits>
+#include <vector>
+
+#include "app/bot/yard_view.h"
+#include "game/core/resource_list.h"
+
+namespace app {
+namespace {
+
+/// Of the machine upgrades, only those this small against the next purchase are bought first.
+constexpr float kUpgradeShare = 0.05f;
+
+std::optional<Errand> Nearest(glm::vec3 from, const std::vector<glm::vec3>& points,
+                              const char* why) {
+  const auto nearest = std::min_element(points.begin(), points.end(), [from](auto a, auto b) {
+    return glm::distance(a, from) < glm::distance(b, from);
+  });
+  if (nearest == points.end()) return std::nullopt;
+  return Errand{*nearest, why};
+}
+
+/// A pad pays out only while the wallet stays above zero: the price must be beaten, not met.
+bool Affords(const YardView& view, float price) { return view.money() > price + 0.5f; }
+
+std::optional<Errand> PayFor(const YardView& view) {
+  float price = 0.0f;
+  std::optional<Errand> next = NextPurchase(view, &price);
+  if (next && Affords(view, price)) return next;
+  // Upgrades that are cheap beside what is saved for are worth their coins on the way.
+  for (const Offer& offer : view.offers()) {
+    if (!offer.what.starts_with("machine upgrade")) continue;
+    if (offer.price <= kUpgradeShare * price &&
+        Affords(view, offer.price + price * kUpgradeShare)) {
+      return Errand{offer.where, offer.what, true};
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<Errand> DeliverBoxes(const YardView& view, const std::vector<int>& boxes) {
+  if (boxes.empty()) return std::nullopt;
+  if (game::IsProductId(boxes.back())) {
+    // A waiting vehicle that wants what is carried pays at once; the loading stack holds the rest.
+    for (const SeenDock& dock : view.docks()) {
+      if (dock.product == boxes.back()) return Errand{dock.where, "products to a vehicle"};
+    }
+    if (const std::optional<glm::vec3> stack = view.loadingStack()) {
+      return Errand{*stack, "products to the loading stack"};
+    }
+    return std::nullopt;
+  }
+  std::optional<SeenMachine> idlest;
+  for (const SeenMachine& machine : view.builtMachines()) {
+    if (machine.material == boxes.back() && (!idlest || machine.pile < idlest->pile)) {
+      idlest = machine;
+    }
+  }
+  if (!idlest) return std::nullopt;
+  return Errand{idlest->intake, "boxes to a machine"};
+}
+
+/// A machine's pile this high keeps it busy until the next round: more boxes can wait.
+constexpr int kFullPile = 6;
+
+std::optional<SeenPlace> PlaceWith(const std::vector<SeenPlace>& places, int id) {
+  for (const SeenPlace& place : places) {
+    if (place.id == id && place.boxes > 0) return place;
+  }
+  return std::nullopt;
+}
+
+/// Boxes that move an order on: the products a waiting vehicle lacks, else the material of the
+/// machine that makes them.
+std::optional<SeenPlace> ForOrders(const YardView& view, const std::vector<SeenPlace>& places,
+                                   const std::vector<SeenMachine>& machines) {
+  for (const SeenDock& dock : view.docks()) {
+    if (view.Stocked(dock.product) >= dock.remaining) continue;
+    if (std::optional<SeenPlace> products = PlaceWith(places, dock.product)) return products;
+    for (const SeenMachine& machine : machines) {
+      if (game::ProductIdOf(machine.id) != dock.product || machine.pile >= kFullPile) continue;
+      if (std::optional<SeenPlace> material = PlaceWith(places, machine.material)) return material;
+    }
+  }
+  return std::nullopt;
+}
+
+/// Else the material of the idlest machine, else the fullest output place, for orders to come.
+std::optional<SeenPlace> ForStock(const std::vector<SeenPlace>& places,
+                                  std::vector<SeenMachine> machines) {
+  std::sort(machines.begin(), machines.end(),
+            [](const SeenMachine& a, const SeenMachine& b) { return a.pile < b.pile; });
+  for (const SeenMachine& machine : machines) {
+    if (machine.pile >= kFullPile) break;
+    if (std::optional<SeenPlace> material = PlaceWith(places, machine.material)) return material;
+  }
+  std::optional<SeenPlace> fullest;
+  for (const SeenPlace& place : places) {
+    if (game::IsProductId(place.id) && place.boxes > 0 &&
+        (!fullest || place.boxes > fullest->boxes)) {
+      fullest = place;
+    }
+  }
+  return fullest;
+}
+
+std::optional<Errand> FetchBoxes(const YardView& view) {
+  const std::vector<SeenPlace> places = view.places();
+  const std::vector<SeenMachine> machines = view.builtMachines();
+  std::optional<SeenPlace> place = ForOrders(view, places, machines);
+  if (!place) place = ForStock(places, machines);
+  if (!place) return std::nullopt;
+  return Errand{place->where, "boxes from a place"};
+}
+
+std::optional<Errand> Chain(const YardView& view, glm::vec3 player) {
+  const std::vector<int> boxes = view.carriedBoxes();
+  if (std::optional<Errand> deliver = DeliverBoxes(view, boxes)) return deliver;
+  const int garbage = view.carriedGarbage();
+  const std::vector<glm::vec3> lying = view.lyingGarbage();
+  if (garbage > 0 && (garbage >= view.capacity() || lying.empty())) {
+    if (const std::optional<glm::vec3> intake = view.recycleIntake()) {
+      return Errand{*intake, "garbage to the recycle machine"};
+    }
+  }
+  if (std::optional<Errand> coins = Nearest(player, view.coins(), "coins")) return coins;
+  if (garbage == 0 && boxes.empty()) {
+    if (std::optional<Errand> fetch = FetchBoxes(view)) return fetch;
+  }
+  return Nearest(player, lying, "garbage");
+}
+
+/// A target this near the loading stack is the loading stack.
+constexpr float kSameSpot = 1.0f;
+
+/// The tutorial's pointer leads, but it points at receivers, not at what they take: products go
+/// to the vehicle's loading volume, and the loading stack needs a product picked up first.
+std::optional<Errand> FollowTutorial(const YardView& view) {
+  const std::vector<int> boxes = view.carriedBoxes();
+  const bool products = !boxes.empty() && game::IsProductId(boxes.back());
+  if (products) {
+    if (std::optional<Errand> deliver = DeliverBoxes(view, boxes)) return deliver;
+  }
+  const std::optional<glm::vec3> target = view.tutorialTarget();
+  if (!target) return std::nullopt;
+  const std::optional<glm::vec3> stack = view.loadingStack();
+  if (!products && stack && glm::distance(*stack, *target) < kSameSpot) {
+    for (const SeenPlace& place : view.places()) {
+      if (game::IsProductId(place.id) && place.boxes > 0) {
+        return Errand{place.where, "a product for the loading stack"};
+      }
+    }
+  }
+  return Errand{*target, "tutorial"};
+}
+
+}  // namespace
+
+std::optional<Errand> NextPurchase(const YardView& view, float* price) {
+  std::optional<Offer> main;
+  std::optional<Offer> upgrade;
+  for (const Offer& offer : view.offers()) {
+    std::optional<Offer>& slot = offer.what.starts_with("machine upgrade") ? upgrade : main;
+    if ((!slot || offer.price < slot->price) && view.Reachable(offer.where)) slot = offer;
+  }
+  const std::optional<Offer>& next = main ? main : upgrade;
+  if (!next) return std::nullopt;
+  if (price) *price = next->price;
+  return Errand{next->where, next->what, true};
+}
+
+std::optional<Errand> ChooseErrand(const YardView& view, bool mayBuy) {
+  const std::optional<glm::vec3> player = view.player();
+  if (!player) return std::nullopt;
+  if (view.tutorialStep()) return FollowTutorial(view);
+  // Boxes in hand go where they belong before money is spent: the stack blocks other pickups.
+  if (mayBuy && view.carriedBoxes().empty() && view.carriedGarbage() == 0) {
+    if (std::optional<Errand> purchase = PayFor(view)) return purchase;
+  }
+  return Chain(view, *player);
+}
+
+}  // namespace app

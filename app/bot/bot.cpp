@@ -56,6 +56,7 @@ void Bot::Frame(float deltaTime) {
     sinceThink_ = 0.0f;
     Think();
   }
+  income_.Add(time_, view_.earned());
   sinceSample_ += deltaTime;
   if (report_ && sinceSample_ >= kSampleSeconds) {
     sinceSample_ = 0.0f;
@@ -80,7 +81,17 @@ void Bot::Think() {
   } else {
     standing_ = 0.0f;
   }
-  errand_ = ChooseErrand(view_, time_ >= offPadUntil_);
+  // A place hands one box after another to whoever stands on it, but only to the carrier it saw
+  // come last: when a worker has passed, the stack stops growing and the bot goes on.
+  const int carried = static_cast<int>(view_.carriedBoxes().size());
+  if (errand_ && errand_->why == kFillingUp && carried == carriedBefore_) {
+    waiting_ += kThinkSeconds;
+    if (waiting_ >= kBoxWaitSeconds) offPlaceUntil_ = time_ + kOffPadSeconds;
+  } else {
+    waiting_ = 0.0f;
+  }
+  carriedBefore_ = carried;
+  errand_ = ChooseErrand(view_, {time_ >= offPadUntil_, time_ >= offPlaceUntil_, income_.rate()});
   if (errand_) {
     walker_.SetAvoid(view_.floorStops());
     walker_.SetDestination(errand_->where);
@@ -98,7 +109,8 @@ bool Bot::AnswerWindows() {
   for (engine::GameObject* window : open) {
     if (PressFirst(YardView::ButtonsIn(*window, "Collect"))) return true;
     const bool answered = std::find(answered_.begin(), answered_.end(), window) != answered_.end();
-    if (!answered && PressFirst(YardView::ButtonsIn(*window, "Buy"))) {
+    if (!answered && (PressFirst(YardView::ButtonsIn(*window, "Buy")) ||
+                      PressFirst(YardView::ButtonsIn(*window, "Upgrade")))) {
       answered_.push_back(window);
       return true;
     }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/bot/errand.h"
+#include "app/bot/income_meter.h"
 #include "app/bot/stick_walker.h"
 #include "app/bot/yard_view.h"
 
@@ -33,6 +34,8 @@ class Bot {
   /// Seconds stood on a pad before the bot steps off it, and seconds it then keeps off pads.
   static constexpr float kStandSeconds = 3.0f;
   static constexpr float kOffPadSeconds = 2.0f;
+  /// Seconds on a place without a box handed before the bot stops waiting there.
+  static constexpr float kBoxWaitSeconds = 1.0f;
 
   /// `milestones` gets the JSON lines; `report`, when given, every purchase and money sample.
   Bot(engine::World& world, std::ostream& milestones, BalanceReport* report = nullptr);
@@ -60,6 +63,7 @@ class Bot {
   YardView view_;
   StickWalker walker_;
   std::optional<Errand> errand_;
+  IncomeMeter income_;
   std::vector<std::pair<std::string, int>> progress_;
   std::vector<std::string> bought_;
   std::map<std::string, float> prices_;
@@ -70,6 +74,9 @@ class Bot {
   float sinceSample_ = kSampleSeconds;
   float standing_ = 0.0f;
   double offPadUntil_ = 0.0;
+  float waiting_ = 0.0f;
+  int carriedBefore_ = 0;
+  double offPlaceUntil_ = 0.0;
 };
 
 }  // namespace app

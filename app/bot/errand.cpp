@@ -11,8 +11,12 @@
 namespace app {
 namespace {
 
-/// Of the machine upgrades, only those this small against the next purchase are bought first.
+/// Of the upgrades, only those this small against the next purchase are bought first.
 constexpr float kUpgradeShare = 0.05f;
+/// Simulated seconds of income beyond which the next purchase is far off: upgrades come first.
+constexpr float kPatienceSeconds = 10.0f * 60.0f;
+/// What an upgrade may cost against a purchase that far off.
+constexpr float kFarOffShare = 0.2f;
 
 std::optional<Errand> Nearest(glm::vec3 from, const std::vector<glm::vec3>& points,
                               const char* why) {
@@ -23,22 +27,29 @@ std::optional<Errand> Nearest(glm::vec3 from, const std::vector<glm::vec3>& poin
   return Errand{*nearest, why};
 }
 
+/// Upgrades make what there is faster; they wait for what adds to the yard.
+bool IsUpgrade(const Offer& offer) { return offer.what.find("upgrade") != std::string::npos; }
+
 /// A pad pays out only while the wallet stays above zero: the price must be beaten, not met.
 bool Affords(const YardView& view, float price) { return view.money() > price + 0.5f; }
 
-std::optional<Errand> PayFor(const YardView& view) {
+std::optional<Errand> PayFor(const YardView& view, float income) {
   float price = 0.0f;
   std::optional<Errand> next = NextPurchase(view, &price);
   if (next && Affords(view, price)) return next;
-  // Upgrades that are cheap beside what is saved for are worth their coins on the way.
+  // Upgrades wait for what adds to the yard, unless that is far off or they cost little.
+  const float owed = next ? price - view.money() : 0.0f;
+  const bool farOff = !next || (income > 0.0f && owed / income > kPatienceSeconds);
+  const float budget = next ? (farOff ? kFarOffShare : kUpgradeShare) * price : view.money();
+  std::optional<Offer> cheapest;
   for (const Offer& offer : view.offers()) {
-    if (!offer.what.starts_with("machine upgrade")) continue;
-    if (offer.price <= kUpgradeShare * price &&
-        Affords(view, offer.price + price * kUpgradeShare)) {
-      return Errand{offer.where, offer.what, true};
+    if (IsUpgrade(offer) && offer.price <= budget && Affords(view, offer.price) &&
+        (!cheapest || offer.price < cheapest->price)) {
+      cheapest = offer;
     }
   }
-  return std::nullopt;
+  if (!cheapest) return std::nullopt;
+  return Errand{cheapest->where, cheapest->what, true};
 }
 
 std::optional<Errand> DeliverBoxes(const YardView& view, const std::vector<int>& boxes) {
@@ -63,6 +74,15 @@ std::optional<Errand> DeliverBoxes(const YardView& view, const std::vector<int>&
   return Errand{idlest->intake, "boxes to a machine"};
 }
 
+}  // namespace
+
+const char* const kFillingUp = "filling the stack";
+
+namespace {
+
+/// A player this near a place's middle is on it, world units.
+constexpr float kOnPlace = 1.0f;
+
 /// A machine's pile this high keeps it busy until the next round: more boxes can wait.
 constexpr int kFullPile = 6;
 
@@ -77,9 +97,15 @@ std::optional<SeenPlace> PlaceWith(const std::vector<SeenPlace>& places, int id)
 /// machine that makes them.
 std::optional<SeenPlace> ForOrders(const YardView& view, const std::vector<SeenPlace>& places,
                                    const std::vector<SeenMachine>& machines) {
+  std::vector<SeenDock> shortOf;
   for (const SeenDock& dock : view.docks()) {
-    if (view.Stocked(dock.product) >= dock.remaining) continue;
+    if (view.Stocked(dock.product) < dock.remaining) shortOf.push_back(dock);
+  }
+  // Products ready for any of them first: they pay at once.
+  for (const SeenDock& dock : shortOf) {
     if (std::optional<SeenPlace> products = PlaceWith(places, dock.product)) return products;
+  }
+  for (const SeenDock& dock : shortOf) {
     for (const SeenMachine& machine : machines) {
       if (game::ProductIdOf(machine.id) != dock.product || machine.pile >= kFullPile) continue;
       if (std::optional<SeenPlace> material = PlaceWith(places, machine.material)) return material;
@@ -116,8 +142,25 @@ std::optional<Errand> FetchBoxes(const YardView& view) {
   return Errand{place->where, "boxes from a place"};
 }
 
-std::optional<Errand> Chain(const YardView& view, glm::vec3 player) {
+/// Standing on a place that still has boxes of the kind carried, with room in the stack: a full
+/// stack is worth the wait, as each trip takes longer than the hand-overs.
+std::optional<Errand> FillUp(const YardView& view, glm::vec3 player,
+                             const std::vector<int>& boxes) {
+  if (boxes.empty() || static_cast<int>(boxes.size()) >= view.capacity()) return std::nullopt;
+  for (const SeenPlace& place : view.places()) {
+    if (place.id == boxes.back() && place.boxes > 0 &&
+        glm::distance(place.where, player) <= kOnPlace) {
+      return Errand{place.where, kFillingUp};
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<Errand> Chain(const YardView& view, glm::vec3 player, bool waitForBoxes) {
   const std::vector<int> boxes = view.carriedBoxes();
+  if (waitForBoxes) {
+    if (std::optional<Errand> fill = FillUp(view, player, boxes)) return fill;
+  }
   if (std::optional<Errand> deliver = DeliverBoxes(view, boxes)) return deliver;
   const int garbage = view.carriedGarbage();
   const std::vector<glm::vec3> lying = view.lyingGarbage();
@@ -163,7 +206,7 @@ std::optional<Errand> NextPurchase(const YardView& view, float* price) {
   std::optional<Offer> main;
   std::optional<Offer> upgrade;
   for (const Offer& offer : view.offers()) {
-    std::optional<Offer>& slot = offer.what.starts_with("machine upgrade") ? upgrade : main;
+    std::optional<Offer>& slot = IsUpgrade(offer) ? upgrade : main;
     if ((!slot || offer.price < slot->price) && view.Reachable(offer.where)) slot = offer;
   }
   const std::optional<Offer>& next = main ? main : upgrade;
@@ -172,15 +215,15 @@ std::optional<Errand> NextPurchase(const YardView& view, float* price) {
   return Errand{next->where, next->what, true};
 }
 
-std::optional<Errand> ChooseErrand(const YardView& view, bool mayBuy) {
+std::optional<Errand> ChooseErrand(const YardView& view, Allowed allowed) {
   const std::optional<glm::vec3> player = view.player();
   if (!player) return std::nullopt;
   if (view.tutorialStep()) return FollowTutorial(view);
   // Boxes in hand go where they belong before money is spent: the stack blocks other pickups.
-  if (mayBuy && view.carriedBoxes().empty() && view.carriedGarbage() == 0) {
-    if (std::optional<Errand> purchase = PayFor(view)) return purchase;
+  if (allowed.buying && view.carriedBoxes().empty() && view.carriedGarbage() == 0) {
+    if (std::optional<Errand> purchase = PayFor(view, allowed.income)) return purchase;
   }
-  return Chain(view, *player);
+  return Chain(view, *player, allowed.waitingForBoxes);
 }
 
 }  // namespace app

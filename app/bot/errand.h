@@ -16,11 +16,22 @@ struct Errand {
   bool purchase = false;
 };
 
+/// The errand of waiting on a place while it fills the stack.
+extern const char* const kFillingUp;
+
 /// The bot's plan, one look at a time: follow the tutorial while it runs; then pay for what moves
 /// the game on when the money is there, and otherwise keep the chain fed, from garbage to the
 /// recycle machine, boxes to the machines that take them, products to the loading stack, and
-/// coins picked up. Without `mayBuy` it only feeds the chain. Nothing when there is nothing to do.
-std::optional<Errand> ChooseErrand(const YardView& view, bool mayBuy);
+/// coins picked up. Nothing when there is nothing to do.
+struct Allowed {
+  /// Off while stepping off a pad just paid: it only feeds the chain.
+  bool buying = true;
+  /// Off once a place has stopped handing boxes: what is carried goes on its way.
+  bool waitingForBoxes = true;
+  /// Coins a second coming in lately; 0 when not known yet.
+  float income = 0.0f;
+};
+std::optional<Errand> ChooseErrand(const YardView& view, Allowed allowed);
 
 /// The purchase the plan saves for: the cheapest machine, module, vehicle place or worker on
 /// sale, else the cheapest machine upgrade.

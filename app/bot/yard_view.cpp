@@ -27,9 +27,11 @@
 #include "game/progression/interactive_object_type.h"
 #include "game/progression/tutorial_manager.h"
 #include "game/progression/ui_button_interactable.h"
+#include "game/progression/ui_button_open_wrapper.h"
 #include "game/progression/unlock_area_manager.h"
 #include "game/progression/upgrade_manager.h"
 #include "game/recycling/recycle_manager.h"
+#include "game/recycling/ui_recycle.h"
 #include "game/recycling/warehouse_place.h"
 #include "game/workers/ui_button_hire_worker.h"
 #include "game/workers/workers_manager.h"
@@ -84,6 +86,11 @@ YardView::YardView(engine::World& world) : world_(world) {
       hireButtons_.emplace_back(hire);
     }
     if (auto* place = object.GetComponent<game::WarehousePlace>()) places_.emplace_back(place);
+    if (auto* recycle = object.GetComponent<game::UIRecycle>()) recycleUpgrade_ = recycle;
+    if (auto* button = object.GetComponent<game::UIButton_OpenWrapper>();
+        button && !button->worldMapButton) {
+      upgradeButton_ = button;
+    }
     if (auto* stack = object.GetComponent<game::VehicleWarehouse>()) loadingStack_ = stack;
     if (auto* tutorial = object.GetComponent<game::TutorialManager>()) tutorial_ = tutorial;
     if (auto* areas = object.GetComponent<game::UnlockAreaManager>()) areas_ = areas;
@@ -103,6 +110,11 @@ std::optional<glm::vec3> YardView::player() const {
 float YardView::money() const {
   game::Wallet* wallet = game::ComponentsManager::PlayerWallet();
   return wallet ? wallet->GetMoney() : 0.0f;
+}
+
+float YardView::earned() const {
+  game::Wallet* wallet = game::ComponentsManager::PlayerWallet();
+  return wallet ? wallet->GetForLevelMoney() : 0.0f;
 }
 
 int YardView::level() const {
@@ -185,7 +197,25 @@ std::vector<Offer> YardView::offers() const {
     offers.push_back({"worker " + std::to_string(button->_id), static_cast<float>(button->_price),
                       button->gameObject().transform().position()});
   }
+  AddUpgradeOffers(offers);
   return offers;
+}
+
+void YardView::AddUpgradeOffers(std::vector<Offer>& offers) const {
+  // The windows these buttons open show the next level's price.
+  const game::RecycleManager* recycle = game::ComponentsManager::RecycleManager();
+  if (recycle && Shown(recycleUpgrade_.get()) &&
+      recycle->GetUpgradeLevel() < game::RecycleManager::kMaxUpgradeLevel) {
+    offers.push_back({"recycle upgrade", static_cast<float>(recycle->GetPrice()),
+                      TriggerCentre(recycleUpgrade_->gameObject())});
+  }
+  const game::UpgradeManager* upgrades = game::ComponentsManager::UpgradeManager();
+  constexpr int kCapacity = game::UpgradeManager::kCapacity;
+  if (upgrades && Shown(upgradeButton_.get()) &&
+      upgrades->GetLevel(kCapacity) < game::UpgradeManager::kMaxLevel) {
+    offers.push_back({"upgrade capacity", static_cast<float>(upgrades->GetPrice(kCapacity)),
+                      TriggerCentre(upgradeButton_->gameObject())});
+  }
 }
 
 std::vector<engine::AvoidArea> YardView::floorStops() const {
@@ -323,6 +353,9 @@ std::vector<std::pair<std::string, int>> YardView::progress() const {
     for (std::size_t i = 0; i < modules->_recycleMachineItems.size(); ++i) {
       counts.emplace_back("module " + std::to_string(i), modules->_recycleMachineItems[i].IsActive);
     }
+  }
+  if (const game::RecycleManager* recycle = game::ComponentsManager::RecycleManager()) {
+    counts.emplace_back("recycle upgrade", recycle->GetUpgradeLevel());
   }
   if (const game::VehicleManager* vehicles = game::ComponentsManager::VehicleManager()) {
     for (std::size_t i = 0; i < vehicles->vehicles.size(); ++i) {

@@ -21,6 +21,8 @@ class PlayerBag;
 class TutorialManager;
 class UnlockAreaManager;
 class UIButton_HireWorker;
+class UIButton_OpenWrapper;
+class UIRecycle;
 class UI_Button_Interactable;
 class VehicleWarehouse;
 class WarehousePlace;
@@ -30,7 +32,8 @@ namespace app {
 
 /// Something on sale on the floor, as its pad or button shows it.
 struct Offer {
-  /// "machine 3", "module 1", "vehicle 2", "machine upgrade 0", "worker 4".
+  /// "machine 3", "module 1", "vehicle 2", "machine upgrade 0", "worker 4", "recycle upgrade",
+  /// "upgrade capacity".
   std::string what;
   float price = 0.0f;
   glm::vec3 where{0.0f};
@@ -68,6 +71,8 @@ class YardView {
 
   std::optional<glm::vec3> player() const;
   float money() const;
+  /// Every coin earned so far.
+  float earned() const;
   /// 0 for "Level 1".
   int level() const;
   /// Garbage pieces and boxes carried, and the stack's room.
@@ -112,12 +117,16 @@ class YardView {
   bool tutorialFinished() const;
 
  private:
+  void AddUpgradeOffers(std::vector<Offer>& offers) const;
+
   engine::World& world_;
   engine::Ref<engine::GameObject> player_;
   engine::Ref<game::PlayerBag> bag_;
   std::vector<engine::Ref<engine::Animator>> windows_;
   std::vector<engine::Ref<game::UI_Button_Interactable>> pads_;
   std::vector<engine::Ref<game::UIButton_HireWorker>> hireButtons_;
+  engine::Ref<game::UIRecycle> recycleUpgrade_;
+  engine::Ref<game::UIButton_OpenWrapper> upgradeButton_;
   std::vector<engine::Ref<game::WarehousePlace>> places_;
   engine::Ref<game::VehicleWarehouse> loadingStack_;
   engine::Ref<game::TutorialManager> tutorial_;

@@ -56,7 +56,6 @@ void Bot::Frame(float deltaTime) {
     sinceThink_ = 0.0f;
     Think();
   }
-  income_.Add(time_, view_.earned());
   sinceSample_ += deltaTime;
   if (report_ && sinceSample_ >= kSampleSeconds) {
     sinceSample_ = 0.0f;
@@ -91,7 +90,8 @@ void Bot::Think() {
     waiting_ = 0.0f;
   }
   carriedBefore_ = carried;
-  errand_ = ChooseErrand(view_, {time_ >= offPadUntil_, time_ >= offPlaceUntil_, income_.rate()});
+  errand_ = ChooseErrand(
+      view_, {time_ >= offPadUntil_, time_ >= offPlaceUntil_, time_ - lastPurchase_}, errand_);
   if (errand_) {
     walker_.SetAvoid(view_.floorStops());
     walker_.SetDestination(errand_->where);
@@ -131,6 +131,7 @@ void Bot::ReportProgress() {
                                 {"bought", bought}};
     if (count > 1) line["count"] = count;
     offPadUntil_ = time_ + kOffPadSeconds;
+    lastPurchase_ = time_;
     milestones_ << line.dump() << '\n' << std::flush;
     if (report_) {
       const auto price = prices_.find(what);

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "app/bot/errand.h"
-#include "app/bot/income_meter.h"
 #include "app/bot/stick_walker.h"
 #include "app/bot/yard_view.h"
 
@@ -63,7 +62,6 @@ class Bot {
   YardView view_;
   StickWalker walker_;
   std::optional<Errand> errand_;
-  IncomeMeter income_;
   std::vector<std::pair<std::string, int>> progress_;
   std::vector<std::string> bought_;
   std::map<std::string, float> prices_;
@@ -74,6 +72,7 @@ class Bot {
   float sinceSample_ = kSampleSeconds;
   float standing_ = 0.0f;
   double offPadUntil_ = 0.0;
+  double lastPurchase_ = 0.0;
   float waiting_ = 0.0f;
   int carriedBefore_ = 0;
   double offPlaceUntil_ = 0.0;

@@ -12,11 +12,11 @@ namespace app {
 namespace {
 
 /// Of the upgrades, only those this small against the next purchase are bought first.
-constexpr float kUpgradeShare = 0.05f;
-/// Simulated seconds of income beyond which the next purchase is far off: upgrades come first.
-constexpr float kPatienceSeconds = 10.0f * 60.0f;
-/// What an upgrade may cost against a purchase that far off.
-constexpr float kFarOffShare = 0.2f;
+constexpr float kUpgradeShare = 0.02f;
+/// Simulated seconds without a purchase after which an upgrade may cost more...
+constexpr double kPatienceSeconds = 8.0 * 60.0;
+/// ...up to this share of the next purchase.
+constexpr float kLongWaitShare = 0.1f;
 
 std::optional<Errand> Nearest(glm::vec3 from, const std::vector<glm::vec3>& points,
                               const char* why) {
@@ -33,14 +33,14 @@ bool IsUpgrade(const Offer& offer) { return offer.what.find("upgrade") != std::s
 /// A pad pays out only while the wallet stays above zero: the price must be beaten, not met.
 bool Affords(const YardView& view, float price) { return view.money() > price + 0.5f; }
 
-std::optional<Errand> PayFor(const YardView& view, float income) {
+std::optional<Errand> PayFor(const YardView& view, double sinceLastPurchase) {
   float price = 0.0f;
   std::optional<Errand> next = NextPurchase(view, &price);
   if (next && Affords(view, price)) return next;
-  // Upgrades wait for what adds to the yard, unless that is far off or they cost little.
-  const float owed = next ? price - view.money() : 0.0f;
-  const bool farOff = !next || (income > 0.0f && owed / income > kPatienceSeconds);
-  const float budget = next ? (farOff ? kFarOffShare : kUpgradeShare) * price : view.money();
+  // Upgrades wait for what adds to the yard, unless they cost little beside it, or nothing has
+  // been bought for a while: something new every few minutes keeps a game going.
+  const bool longWait = sinceLastPurchase > kPatienceSeconds;
+  const float budget = next ? (longWait ? kLongWaitShare : kUpgradeShare) * price : view.money();
   std::optional<Offer> cheapest;
   for (const Offer& offer : view.offers()) {
     if (IsUpgrade(offer) && offer.price <= budget && Affords(view, offer.price) &&
@@ -64,14 +64,23 @@ std::optional<Errand> DeliverBoxes(const YardView& view, const std::vector<int>&
     }
     return std::nullopt;
   }
-  std::optional<SeenMachine> idlest;
+  // Of the machines that take the material, one whose product a vehicle waits for, else the
+  // idlest: two machines share each material and only one of them may have an order.
+  const std::vector<SeenDock> docks = view.docks();
+  const auto wanted = [&docks](const SeenMachine& machine) {
+    return std::any_of(docks.begin(), docks.end(), [&machine](const SeenDock& dock) {
+      return dock.product == game::ProductIdOf(machine.id);
+    });
+  };
+  std::optional<SeenMachine> best;
   for (const SeenMachine& machine : view.builtMachines()) {
-    if (machine.material == boxes.back() && (!idlest || machine.pile < idlest->pile)) {
-      idlest = machine;
-    }
+    if (machine.material != boxes.back()) continue;
+    const bool better = !best || (wanted(machine) && !wanted(*best)) ||
+                        (wanted(machine) == wanted(*best) && machine.pile < best->pile);
+    if (better) best = machine;
   }
-  if (!idlest) return std::nullopt;
-  return Errand{idlest->intake, "boxes to a machine"};
+  if (!best) return std::nullopt;
+  return Errand{best->intake, "boxes to a machine"};
 }
 
 }  // namespace
@@ -139,27 +148,32 @@ std::optional<Errand> FetchBoxes(const YardView& view) {
   std::optional<SeenPlace> place = ForOrders(view, places, machines);
   if (!place) place = ForStock(places, machines);
   if (!place) return std::nullopt;
-  return Errand{place->where, "boxes from a place"};
+  return Errand{place->where, "boxes from a place", false, place->id};
 }
 
-/// Standing on a place that still has boxes of the kind carried, with room in the stack: a full
-/// stack is worth the wait, as each trip takes longer than the hand-overs.
-std::optional<Errand> FillUp(const YardView& view, glm::vec3 player,
-                             const std::vector<int>& boxes) {
+/// The place `id` while it has boxes.
+std::optional<SeenPlace> PlaceWithBoxes(const YardView& view, int id) {
+  if (id < 0) return std::nullopt;
+  return PlaceWith(view.places(), id);
+}
+
+/// On (or on the way to) a place that still has boxes of the kind carried, with room in the
+/// stack: a full stack is worth the wait, as each trip takes longer than the hand-overs.
+std::optional<Errand> FillUp(const YardView& view, glm::vec3 player, const std::vector<int>& boxes,
+                             const std::optional<Errand>& previous) {
   if (boxes.empty() || static_cast<int>(boxes.size()) >= view.capacity()) return std::nullopt;
-  for (const SeenPlace& place : view.places()) {
-    if (place.id == boxes.back() && place.boxes > 0 &&
-        glm::distance(place.where, player) <= kOnPlace) {
-      return Errand{place.where, kFillingUp};
-    }
-  }
-  return std::nullopt;
+  const std::optional<SeenPlace> place = PlaceWithBoxes(view, boxes.back());
+  if (!place) return std::nullopt;
+  const bool fetchingThere = previous && previous->place == place->id;
+  if (!fetchingThere && glm::distance(place->where, player) > kOnPlace) return std::nullopt;
+  return Errand{place->where, kFillingUp, false, place->id};
 }
 
-std::optional<Errand> Chain(const YardView& view, glm::vec3 player, bool waitForBoxes) {
+std::optional<Errand> Chain(const YardView& view, glm::vec3 player, bool waitForBoxes,
+                            const std::optional<Errand>& previous) {
   const std::vector<int> boxes = view.carriedBoxes();
   if (waitForBoxes) {
-    if (std::optional<Errand> fill = FillUp(view, player, boxes)) return fill;
+    if (std::optional<Errand> fill = FillUp(view, player, boxes, previous)) return fill;
   }
   if (std::optional<Errand> deliver = DeliverBoxes(view, boxes)) return deliver;
   const int garbage = view.carriedGarbage();
@@ -171,6 +185,8 @@ std::optional<Errand> Chain(const YardView& view, glm::vec3 player, bool waitFor
   }
   if (std::optional<Errand> coins = Nearest(player, view.coins(), "coins")) return coins;
   if (garbage == 0 && boxes.empty()) {
+    // A fetch under way goes on while its place has boxes.
+    if (previous && PlaceWithBoxes(view, previous->place)) return previous;
     if (std::optional<Errand> fetch = FetchBoxes(view)) return fetch;
   }
   return Nearest(player, lying, "garbage");
@@ -215,15 +231,18 @@ std::optional<Errand> NextPurchase(const YardView& view, float* price) {
   return Errand{next->where, next->what, true};
 }
 
-std::optional<Errand> ChooseErrand(const YardView& view, Allowed allowed) {
+std::optional<Errand> ChooseErrand(const YardView& view, Allowed allowed,
+                                   const std::optional<Errand>& previous) {
   const std::optional<glm::vec3> player = view.player();
   if (!player) return std::nullopt;
   if (view.tutorialStep()) return FollowTutorial(view);
   // Boxes in hand go where they belong before money is spent: the stack blocks other pickups.
   if (allowed.buying && view.carriedBoxes().empty() && view.carriedGarbage() == 0) {
-    if (std::optional<Errand> purchase = PayFor(view, allowed.income)) return purchase;
+    if (std::optional<Errand> purchase = PayFor(view, allowed.sinceLastPurchase)) {
+      return purchase;
+    }
   }
-  return Chain(view, *player, allowed.waitingForBoxes);
+  return Chain(view, *player, allowed.waitingForBoxes, previous);
 }
 
 }  // namespace app

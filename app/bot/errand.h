@@ -14,6 +14,8 @@ struct Errand {
   std::string why;
   /// Paying on a pad: standing there is the point.
   bool purchase = false;
+  /// The place whose boxes it fetches, by id; -1 for other errands.
+  int place = -1;
 };
 
 /// The errand of waiting on a place while it fills the stack.
@@ -28,10 +30,13 @@ struct Allowed {
   bool buying = true;
   /// Off once a place has stopped handing boxes: what is carried goes on its way.
   bool waitingForBoxes = true;
-  /// Coins a second coming in lately; 0 when not known yet.
-  float income = 0.0f;
+  /// Simulated seconds since the last purchase.
+  double sinceLastPurchase = 0.0;
 };
-std::optional<Errand> ChooseErrand(const YardView& view, Allowed allowed);
+/// `previous` is the errand chosen last time: a fetch goes on until the stack is full or the
+/// place is empty, rather than turning back half way.
+std::optional<Errand> ChooseErrand(const YardView& view, Allowed allowed,
+                                   const std::optional<Errand>& previous);
 
 /// The purchase the plan saves for: the cheapest machine, module, vehicle place or worker on
 /// sale, else the cheapest machine upgrade.

@@ -112,11 +112,6 @@ float YardView::money() const {
   return wallet ? wallet->GetMoney() : 0.0f;
 }
 
-float YardView::earned() const {
-  game::Wallet* wallet = game::ComponentsManager::PlayerWallet();
-  return wallet ? wallet->GetForLevelMoney() : 0.0f;
-}
-
 int YardView::level() const {
   const game::PlayerData* data = game::ComponentsManager::PlayerData();
   return data ? data->GetLevel() : 0;

@@ -71,8 +71,6 @@ class YardView {
 
   std::optional<glm::vec3> player() const;
   float money() const;
-  /// Every coin earned so far.
-  float earned() const;
   /// 0 for "Level 1".
   int level() const;
   /// Garbage pieces and boxes carried, and the stack's room.

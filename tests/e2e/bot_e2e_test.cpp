@@ -4,7 +4,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <nlohmann/json.hpp>
+#include <random>
 #include <string>
 
 #include "tests/app/bot/bot_lines.h"
@@ -24,6 +26,8 @@ using testing::SortBotLines;
 /// machine, which opens the second area.
 constexpr double kTutorialSeconds = 10 * 60;
 constexpr double kSecondAreaSeconds = 60 * 60;
+/// And to build all nine.
+constexpr double kAllMachinesSeconds = 240 * 60;
 
 /// The saved integer under `key`; 0 when absent, as the game reads it.
 int Saved(const nlohmann::json& prefs, const std::string& key) {
@@ -71,6 +75,67 @@ TEST(BotEndToEnd, AFirstGameFinishesTheTutorialAndOpensTheSecondAreaInTimeAndSav
   for (const nlohmann::json& worker : state["workers"]) {
     const std::string id = std::to_string(worker["hireId"].get<int>());
     EXPECT_EQ(Saved(prefs, "Worker_IsActive" + id), worker["active"].get<bool>() ? 1 : 0) << id;
+  }
+}
+
+/// What a player has bought, as `state` shows it: machines with their levels, modules, vehicle
+/// places, workers, the character's upgrades and whether the tutorial is done.
+nlohmann::json Bought(const nlohmann::json& state) {
+  nlohmann::json bought;
+  for (const nlohmann::json& machine : state["machines"]) {
+    bought["machines"].push_back({machine["built"], machine["level"]});
+  }
+  bought["modules"] = state["modules"];
+  for (const nlohmann::json& vehicle : state["vehicles"])
+    bought["vehicles"].push_back(vehicle["open"]);
+  for (const nlohmann::json& worker : state["workers"])
+    bought["workers"].push_back(worker["active"]);
+  bought["upgrades"] = state["upgrades"];
+  bought["recycleLevel"] = state["recycleLevel"];
+  bought["tutorial"] = state["tutorial"]["finished"];
+  return bought;
+}
+
+/// Where the first run stops: a simulated time drawn from a fixed seed, or
+/// BINWRIGHT_STOP_SECONDS to try another.
+double StopSeconds() {
+  if (const char* given = std::getenv("BINWRIGHT_STOP_SECONDS")) return std::atof(given);
+  std::mt19937 random(20261224);
+  return std::uniform_real_distribution<double>(120.0, 2.0 * 60 * 60)(random);
+}
+
+TEST(BotEndToEnd, AGameStoppedAtAnyTimeGoesOnFromItsSaveWithNothingLostToAllNineMachines) {
+  ScratchFolder folder;
+  const std::string game = Quote(BINWRIGHT_EXECUTABLE) + " --headless --seed 1 --scene " +
+                           Quote(BINWRIGHT_YARD) + " --save " +
+                           Quote((folder.path() / "save.db").string());
+  const double stop = StopSeconds();
+  SCOPED_TRACE("stopped after " + std::to_string(stop) + " simulated seconds");
+  const auto play = [&](const std::string& options, const std::string& input) {
+    const testing::Process run = RunProcess(folder, game + options, input);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    return SortBotLines(run.out);
+  };
+
+  const BotLines first = play(" --fresh --bot --seconds " + std::to_string(stop), "state\n");
+  ASSERT_EQ(first.answers.size(), 1u);
+  const nlohmann::json before = nlohmann::json::parse(first.answers[0]);
+
+  // Reopened, the game shows everything that was bought, and the money.
+  const BotLines reopened = play("", "state\n");
+  ASSERT_EQ(reopened.answers.size(), 1u);
+  const nlohmann::json after = nlohmann::json::parse(reopened.answers[0]);
+  EXPECT_EQ(Bought(after), Bought(before));
+  EXPECT_NEAR(after["money"].get<double>(), before["money"].get<double>(), 0.01);
+  EXPECT_GE(after["lifetime"].get<double>(), before["lifetime"].get<double>());
+
+  // The bot goes on from there to the last machine.
+  const BotLines rest =
+      play(" --bot --seconds " + std::to_string(kAllMachinesSeconds - stop), "state\n");
+  ASSERT_EQ(rest.answers.size(), 1u);
+  const nlohmann::json end = nlohmann::json::parse(rest.answers[0]);
+  for (const nlohmann::json& machine : end["machines"]) {
+    EXPECT_TRUE(machine["built"].get<bool>()) << "machine " << machine["id"];
   }
 }
 

@@ -18,6 +18,14 @@ std::unique_ptr<BalanceReport> MakeReport(const RunOptions& options) {
   return options.report ? std::make_unique<BalanceReport>() : nullptr;
 }
 
+BotOptions MakeBotOptions(Session& session, const RunOptions& options) {
+  BotOptions bot;
+  bot.watchAds = options.botAds;
+  // Headless no panel plays the advertisement: the console's command sees it through.
+  if (options.headless) bot.watchHeadless = [&session] { session.console().Execute("ad watch"); };
+  return bot;
+}
+
 }  // namespace
 
 BotRun::BotRun(Session& session, const RunOptions& options, std::ostream& milestones)
@@ -25,7 +33,7 @@ BotRun::BotRun(Session& session, const RunOptions& options, std::ostream& milest
       options_(options),
       milestones_(milestones),
       report_(MakeReport(options)),
-      bot_(session.world(), milestones, report_.get()) {
+      bot_(session.world(), milestones, report_.get(), MakeBotOptions(session, options)) {
   session.console().AddStateProvider(
       [this](nlohmann::ordered_json& state) { state["bot"] = bot_.State(); });
 }

@@ -16,7 +16,7 @@ namespace {
 constexpr std::string_view kUsage =
     "usage: binwright [--size WxH] [--screenshot FILE [--frames N]] [common options]\n"
     "       binwright --headless [--seconds S] [--realtime] [common options]\n"
-    "       binwright --headless --bot [--seconds S] [--report DIR] [common options]\n"
+    "       binwright --headless --bot [--bot-ads] [--seconds S] [--report DIR] [common options]\n"
     "The game in a window (by default), or offscreen into a picture, or without any drawing:\n"
     "  --size WxH        the window's size in pixels (default 540x960)\n"
     "  --screenshot FILE draw offscreen, write the last frame as a PNG file and end\n"
@@ -31,6 +31,7 @@ constexpr std::string_view kUsage =
     "  --bot             a bot plays (in the window too): headless, for S seconds, else until\n"
     "                    nothing is left to buy or a simulated day has gone by\n"
     "  --report DIR      with --bot: write DIR/timeline.csv and DIR/report.svg at the end\n"
+    "  --bot-ads         with --bot: the bot watches rewarded advertisements too\n"
     "Common options:\n"
     "  --seed N          random seed, a whole number of 0 or more (default 0)\n"
     "  --save PATH       the save file (default $XDG_DATA_HOME/binwright/save.db)\n"
@@ -116,13 +117,14 @@ ParsedOptions ParseRunOptions(const std::vector<std::string_view>& arguments) {
       return parsed;
     }
     if (option == "--headless" || option == "--memory" || option == "--fresh" ||
-        option == "--realtime" || option == "--bot") {
+        option == "--realtime" || option == "--bot" || option == "--bot-ads") {
       if (!flag()) return Refuse(std::string(option) + " takes no value");
       if (option == "--headless") options.headless = true;
       if (option == "--memory") options.memory = true;
       if (option == "--fresh") options.fresh = true;
       if (option == "--realtime") options.realtime = true;
       if (option == "--bot") options.bot = true;
+      if (option == "--bot-ads") options.botAds = true;
       continue;
     }
     if (option == "--size" || option == "--frames") {
@@ -194,6 +196,7 @@ ParsedOptions ParseRunOptions(const std::vector<std::string_view>& arguments) {
     return Refuse("--screenshot draws a picture; it cannot be used with --headless");
   }
   if (options.report && !options.bot) return Refuse("--report needs --bot: it is the bot's run");
+  if (options.botAds && !options.bot) return Refuse("--bot-ads needs --bot");
   if (options.screenshot && options.frames == 0) options.frames = 1;
   return parsed;
 }

@@ -28,6 +28,8 @@ struct RunOptions {
   std::optional<std::filesystem::path> scene;
   /// `--bot`: a bot plays, with the stick and the buttons, instead of the console's commands.
   bool bot = false;
+  /// `--bot-ads`: the bot watches rewarded advertisements too.
+  bool botAds = false;
   /// `--report DIR`: where the bot's run writes its purchases and its money over time.
   std::optional<std::filesystem::path> report;
   /// `--realtime`: frames are paced to the wall clock instead of running as fast as they can.

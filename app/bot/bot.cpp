@@ -10,6 +10,7 @@
 #include "engine/console/console.h"
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
+#include "game/monetisation/simulated_ad_provider.h"
 
 namespace app {
 namespace {
@@ -41,10 +42,11 @@ int CountOf(const std::vector<std::pair<std::string, int>>& counts, const std::s
 
 }  // namespace
 
-Bot::Bot(engine::World& world, std::ostream& milestones, BalanceReport* report)
+Bot::Bot(engine::World& world, std::ostream& milestones, BalanceReport* report, BotOptions options)
     : world_(world),
       milestones_(milestones),
       report_(report),
+      options_(std::move(options)),
       view_(world),
       walker_(world),
       progress_(view_.progress()) {}
@@ -68,7 +70,7 @@ void Bot::Frame(float deltaTime) {
 void Bot::Think() {
   ReportProgress();
   if (report_) NotePrices();
-  if (AnswerWindows()) {
+  if (WatchAdvertisement() || AnswerWindows()) {
     walker_.Stop();
     return;
   }
@@ -91,7 +93,9 @@ void Bot::Think() {
   }
   carriedBefore_ = carried;
   errand_ = ChooseErrand(
-      view_, {time_ >= offPadUntil_, time_ >= offPlaceUntil_, time_ - lastPurchase_}, errand_);
+      view_,
+      {time_ >= offPadUntil_, time_ >= offPlaceUntil_, time_ - lastPurchase_, options_.watchAds},
+      errand_);
   if (errand_) {
     walker_.SetAvoid(view_.floorStops());
     walker_.SetDestination(errand_->where);
@@ -108,6 +112,7 @@ bool Bot::AnswerWindows() {
   });
   for (engine::GameObject* window : open) {
     if (PressFirst(YardView::ButtonsIn(*window, "Collect"))) return true;
+    if (options_.watchAds && PressFirst(YardView::ButtonsIn(*window, "Watch"))) return true;
     const bool answered = std::find(answered_.begin(), answered_.end(), window) != answered_.end();
     if (!answered && (PressFirst(YardView::ButtonsIn(*window, "Buy")) ||
                       PressFirst(YardView::ButtonsIn(*window, "Upgrade")))) {
@@ -117,6 +122,22 @@ bool Bot::AnswerWindows() {
     PressFirst(YardView::ButtonsIn(*window, "Close"));
   }
   return !open.empty();
+}
+
+bool Bot::WatchAdvertisement() {
+  if (!options_.watchAds) return false;
+  if (engine::GameObject* panel = view_.advertisementPanel()) {
+    // The reward comes only once the countdown has run out: closing sooner would skip it.
+    watching_ += kThinkSeconds;
+    if (watching_ >= game::SimulatedAdProvider::kPanelSeconds + kPanelGraceSeconds) {
+      PressFirst(YardView::ButtonsIn(*panel, "Close"));
+    }
+    return true;
+  }
+  watching_ = 0.0f;
+  if (!view_.advertisementPlaying() || !options_.watchHeadless) return false;
+  options_.watchHeadless();
+  return true;
 }
 
 void Bot::ReportProgress() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -20,6 +21,15 @@ namespace app {
 
 class BalanceReport;
 
+/// What the bot may do beyond the stick and the buttons of the game.
+struct BotOptions {
+  /// Watch rewarded advertisements: press their offers' "Watch" and sit them out.
+  bool watchAds = false;
+  /// Headless, where no panel plays them: sees an advertisement through (the console's
+  /// `ad watch`).
+  std::function<void()> watchHeadless;
+};
+
 /// A player that plays by itself with what a person has: it looks at the yard, holds the stick
 /// and presses the buttons on the screen. It calls no game code and never watches a rewarded
 /// advertisement unless told it may. Each purchase, and the tutorial's finish, is reported as
@@ -36,8 +46,12 @@ class Bot {
   /// Seconds on a place without a box handed before the bot stops waiting there.
   static constexpr float kBoxWaitSeconds = 1.0f;
 
+  /// Seconds past an advertisement panel's countdown before the bot closes it.
+  static constexpr float kPanelGraceSeconds = 0.5f;
+
   /// `milestones` gets the JSON lines; `report`, when given, every purchase and money sample.
-  Bot(engine::World& world, std::ostream& milestones, BalanceReport* report = nullptr);
+  Bot(engine::World& world, std::ostream& milestones, BalanceReport* report = nullptr,
+      BotOptions options = {});
 
   /// Looks, decides and steers for the frame about to run, `deltaTime` seconds long.
   void Frame(float deltaTime);
@@ -52,6 +66,8 @@ class Bot {
   void Think();
   /// Presses what an open window offers; true while a window is open.
   bool AnswerWindows();
+  /// Sits out an advertisement that plays; true while one does.
+  bool WatchAdvertisement();
   void ReportProgress();
   /// Keeps the price of everything on sale, for the report's purchases.
   void NotePrices();
@@ -59,6 +75,8 @@ class Bot {
   engine::World& world_;
   std::ostream& milestones_;
   BalanceReport* report_;
+  BotOptions options_;
+  float watching_ = 0.0f;
   YardView view_;
   StickWalker walker_;
   std::optional<Errand> errand_;

@@ -242,6 +242,11 @@ std::optional<Errand> ChooseErrand(const YardView& view, Allowed allowed,
       return purchase;
     }
   }
+  if (allowed.advertisements && view.carriedBoxes().empty()) {
+    if (std::optional<Errand> ad = Nearest(*player, view.advertisementButtons(), "advertisement")) {
+      return ad;
+    }
+  }
   return Chain(view, *player, allowed.waitingForBoxes, previous);
 }
 

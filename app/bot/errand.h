@@ -32,6 +32,8 @@ struct Allowed {
   bool waitingForBoxes = true;
   /// Simulated seconds since the last purchase.
   double sinceLastPurchase = 0.0;
+  /// Walk to the buttons that offer rewarded advertisements.
+  bool advertisements = false;
 };
 /// `previous` is the errand chosen last time: a fetch goes on until the stack is full or the
 /// place is empty, rather than turning back half way.

@@ -20,6 +20,9 @@
 #include "game/delivery/vehicle_manager.h"
 #include "game/delivery/vehicle_task.h"
 #include "game/delivery/vehicle_warehouse.h"
+#include "game/monetisation/advertisement_panel.h"
+#include "game/monetisation/simulated_ad_provider.h"
+#include "game/monetisation/ui_button_ads.h"
 #include "game/player/compass_manager.h"
 #include "game/player/player_bag.h"
 #include "game/production/machine_crafting.h"
@@ -258,6 +261,26 @@ bool YardView::Reachable(glm::vec3 point) const {
                          glm::distance(path.corners.back(), point) <= kReachDistance;
   reaches_.push_back({point, reachable});
   return reachable;
+}
+
+std::vector<glm::vec3> YardView::advertisementButtons() const {
+  // Free-money pickups come and go, so the scene is searched each time.
+  std::vector<glm::vec3> buttons;
+  world_.scene().ForEachObject([&buttons](const engine::GameObject& object) {
+    const auto* button = object.GetComponent<game::UIButton_Ads>();
+    if (Shown(button) && !button->IsDisable) buttons.push_back(TriggerCentre(object));
+  });
+  return buttons;
+}
+
+bool YardView::advertisementPlaying() const {
+  const game::SimulatedAdProvider* provider = game::SimulatedAdProvider::Installed();
+  return provider && provider->pending().has_value();
+}
+
+engine::GameObject* YardView::advertisementPanel() const {
+  engine::GameObject* panel = world_.scene().Find(std::string(game::AdvertisementPanel::kRootName));
+  return panel && panel->activeInHierarchy() ? panel : nullptr;
 }
 
 std::vector<SeenMachine> YardView::builtMachines() const {

@@ -90,6 +90,12 @@ class YardView {
                                                     const std::string& name);
 
   std::vector<Offer> offers() const;
+  /// The in-scene buttons that offer an advertisement now: boosts, free money.
+  std::vector<glm::vec3> advertisementButtons() const;
+  /// A rewarded advertisement asked for and not yet settled.
+  bool advertisementPlaying() const;
+  /// The window's full-screen advertisement, while it is up; null headless.
+  engine::GameObject* advertisementPanel() const;
   /// Every floor button, pay pad and box place shown: patches that do something when stepped
   /// on, to keep off unless heading there.
   std::vector<engine::AvoidArea> floorStops() const;

@@ -17,7 +17,7 @@ TEST(RunOptions, ReadsEveryOptionInEitherSpelling) {
   const ParsedOptions all =
       ParseRunOptions({"--headless", "--seconds", "2.5", "--seed", "18446744073709551615", "--save",
                        "/tmp/saves/a.db", "--fresh", "--script", "demo.txt", "--scene", "yard.json",
-                       "--realtime", "--bot", "--report", "out"});
+                       "--realtime", "--bot", "--report", "out", "--bot-ads"});
   ASSERT_EQ(all.action, Action::kRun) << all.error;
   EXPECT_TRUE(all.options.headless);
   EXPECT_FLOAT_EQ(all.options.seconds, 2.5f);
@@ -29,6 +29,7 @@ TEST(RunOptions, ReadsEveryOptionInEitherSpelling) {
   EXPECT_EQ(all.options.scene, std::filesystem::path("yard.json"));
   EXPECT_TRUE(all.options.realtime);
   EXPECT_TRUE(all.options.bot);
+  EXPECT_TRUE(all.options.botAds);
   EXPECT_EQ(all.options.report, std::filesystem::path("out"));
 
   const ParsedOptions attached =
@@ -95,6 +96,7 @@ TEST(RunOptions, RefusesBadCommandLinesWithAReason) {
       {{"--fresh=yes"}, "--fresh takes no value"},
       {{"--bot=yes"}, "--bot takes no value"},
       {{"--report", "out"}, "--report needs --bot"},
+      {{"--bot-ads"}, "--bot-ads needs --bot"},
       {{"--bot", "--report="}, "--report needs a file name"},
       {{"-x"}, "unknown option '-x'"},
       {{"--headless", "level1"}, "unexpected argument 'level1'"},

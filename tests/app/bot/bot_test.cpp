@@ -76,6 +76,27 @@ TEST(Bot, PlaysAFreshGameThroughItsTutorialWithoutAdsAndReportsWhatItBuys) {
   EXPECT_TRUE(std::filesystem::exists(report / "report.svg"));
 }
 
+TEST(Bot, WatchesRewardedAdvertisementsOnlyWhenAllowedTo) {
+  for (const bool allowed : {false, true}) {
+    SCOPED_TRACE(allowed ? "--bot-ads" : "without --bot-ads");
+    ScratchFolder folder;
+    const testing::Process run = RunProcess(
+        folder,
+        Quote(BINWRIGHT_EXECUTABLE) + " --headless --memory --bot --seconds 400 --scene " +
+            Quote(BINWRIGHT_YARD) + (allowed ? " --bot-ads" : ""),
+        "state\n");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const BotLines lines = SortBotLines(run.out);
+    ASSERT_EQ(lines.answers.size(), 1u) << run.err;
+    const nlohmann::json state = nlohmann::json::parse(lines.answers[0]);
+    int watched = 0;
+    for (const nlohmann::json& call : state["sdk"]) {
+      watched += call.get<std::string>().starts_with("ShowRewarded") ? 1 : 0;
+    }
+    EXPECT_EQ(watched > 0, allowed) << state["sdk"];
+  }
+}
+
 TEST(Bot, AReportThatCannotBeWrittenIsLoggedAndTheRunStillEnds) {
   ScratchFolder folder;
   const std::filesystem::path blocker = folder.Write("taken", "a file, not a folder");

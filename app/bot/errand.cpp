@@ -2,21 +2,17 @@
 
 #include <algorithm>
 #include <glm/geometric.hpp>
-#include <limits>
 #include <vector>
 
+#include "app/bot/purchase_plan.h"
 #include "app/bot/yard_view.h"
 #include "game/core/resource_list.h"
 
 namespace app {
-namespace {
 
-/// Of the upgrades, only those this small against the next purchase are bought first.
-constexpr float kUpgradeShare = 0.02f;
-/// Simulated seconds without a purchase after which an upgrade may cost more...
-constexpr double kPatienceSeconds = 8.0 * 60.0;
-/// ...up to this share of the next purchase.
-constexpr float kLongWaitShare = 0.1f;
+const char* const kFillingUp = "filling the stack";
+
+namespace {
 
 std::optional<Errand> Nearest(glm::vec3 from, const std::vector<glm::vec3>& points,
                               const char* why) {
@@ -25,31 +21,6 @@ std::optional<Errand> Nearest(glm::vec3 from, const std::vector<glm::vec3>& poin
   });
   if (nearest == points.end()) return std::nullopt;
   return Errand{*nearest, why};
-}
-
-/// Upgrades make what there is faster; they wait for what adds to the yard.
-bool IsUpgrade(const Offer& offer) { return offer.what.find("upgrade") != std::string::npos; }
-
-/// A pad pays out only while the wallet stays above zero: the price must be beaten, not met.
-bool Affords(const YardView& view, float price) { return view.money() > price + 0.5f; }
-
-std::optional<Errand> PayFor(const YardView& view, double sinceLastPurchase) {
-  float price = 0.0f;
-  std::optional<Errand> next = NextPurchase(view, &price);
-  if (next && Affords(view, price)) return next;
-  // Upgrades wait for what adds to the yard, unless they cost little beside it, or nothing has
-  // been bought for a while: something new every few minutes keeps a game going.
-  const bool longWait = sinceLastPurchase > kPatienceSeconds;
-  const float budget = next ? (longWait ? kLongWaitShare : kUpgradeShare) * price : view.money();
-  std::optional<Offer> cheapest;
-  for (const Offer& offer : view.offers()) {
-    if (IsUpgrade(offer) && offer.price <= budget && Affords(view, offer.price) &&
-        (!cheapest || offer.price < cheapest->price)) {
-      cheapest = offer;
-    }
-  }
-  if (!cheapest) return std::nullopt;
-  return Errand{cheapest->where, cheapest->what, true};
 }
 
 std::optional<Errand> DeliverBoxes(const YardView& view, const std::vector<int>& boxes) {
@@ -82,12 +53,6 @@ std::optional<Errand> DeliverBoxes(const YardView& view, const std::vector<int>&
   if (!best) return std::nullopt;
   return Errand{best->intake, "boxes to a machine"};
 }
-
-}  // namespace
-
-const char* const kFillingUp = "filling the stack";
-
-namespace {
 
 /// A player this near a place's middle is on it, world units.
 constexpr float kOnPlace = 1.0f;
@@ -218,19 +183,6 @@ std::optional<Errand> FollowTutorial(const YardView& view) {
 
 }  // namespace
 
-std::optional<Errand> NextPurchase(const YardView& view, float* price) {
-  std::optional<Offer> main;
-  std::optional<Offer> upgrade;
-  for (const Offer& offer : view.offers()) {
-    std::optional<Offer>& slot = IsUpgrade(offer) ? upgrade : main;
-    if ((!slot || offer.price < slot->price) && view.Reachable(offer.where)) slot = offer;
-  }
-  const std::optional<Offer>& next = main ? main : upgrade;
-  if (!next) return std::nullopt;
-  if (price) *price = next->price;
-  return Errand{next->where, next->what, true};
-}
-
 std::optional<Errand> ChooseErrand(const YardView& view, Allowed allowed,
                                    const std::optional<Errand>& previous) {
   const std::optional<glm::vec3> player = view.player();
@@ -238,7 +190,7 @@ std::optional<Errand> ChooseErrand(const YardView& view, Allowed allowed,
   if (view.tutorialStep()) return FollowTutorial(view);
   // Boxes in hand go where they belong before money is spent: the stack blocks other pickups.
   if (allowed.buying && view.carriedBoxes().empty() && view.carriedGarbage() == 0) {
-    if (std::optional<Errand> purchase = PayFor(view, allowed.sinceLastPurchase)) {
+    if (std::optional<Errand> purchase = ChoosePurchase(view, allowed.sinceLastPurchase)) {
       return purchase;
     }
   }

@@ -40,8 +40,4 @@ struct Allowed {
 std::optional<Errand> ChooseErrand(const YardView& view, Allowed allowed,
                                    const std::optional<Errand>& previous);
 
-/// The purchase the plan saves for: the cheapest machine, module, vehicle place or worker on
-/// sale, else the cheapest machine upgrade.
-std::optional<Errand> NextPurchase(const YardView& view, float* price);
-
 }  // namespace app

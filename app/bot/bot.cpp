@@ -32,8 +32,11 @@ int MachineOf(const std::string& what) {
   return std::atoi(what.c_str() + kMachine.size());
 }
 
-/// The count kept under `what`; 0 for what was not there.
-int CountOf(const std::vector<std::pair<std::string, int>>& counts, const std::string& what) {
+/// The count kept under `what`; 0 for what was not there. Looked for at `index` first, where it
+/// stands while the yard's list keeps its shape.
+int CountOf(const std::vector<std::pair<std::string, int>>& counts, std::size_t index,
+            const std::string& what) {
+  if (index < counts.size() && counts[index].first == what) return counts[index].second;
   for (const auto& entry : counts) {
     if (entry.first == what) return entry.second;
   }
@@ -142,8 +145,9 @@ bool Bot::WatchAdvertisement() {
 
 void Bot::ReportProgress() {
   std::vector<std::pair<std::string, int>> now = view_.progress();
-  for (const auto& [what, count] : now) {
-    if (count <= CountOf(progress_, what)) continue;
+  for (std::size_t i = 0; i < now.size(); ++i) {
+    const auto& [what, count] = now[i];
+    if (count <= CountOf(progress_, i, what)) continue;
     const std::string bought = what == "tutorial" ? "tutorial finished" : what;
     bought_.push_back(bought);
     nlohmann::ordered_json line{{"time", engine::ShortestDecimal(static_cast<float>(time_))},
@@ -160,8 +164,8 @@ void Bot::ReportProgress() {
                     view_.money(), view_.level(), MachineOf(bought)});
     }
   }
-  for (const auto& entry : now) {
-    if (entry.second > CountOf(progress_, entry.first)) prices_.erase(entry.first);
+  for (std::size_t i = 0; i < now.size(); ++i) {
+    if (now[i].second > CountOf(progress_, i, now[i].first)) prices_.erase(now[i].first);
   }
   progress_ = std::move(now);
 }

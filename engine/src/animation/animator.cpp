@@ -75,6 +75,7 @@ bool Animator::Resolve() {
 
 void Animator::Restart() {
   ++entry_;
+  resting_ = false;
   targets_.clear();
   stateTime_ = 0.0;
   started_ = false;
@@ -139,6 +140,7 @@ void Animator::SetBool(const std::string& name, bool value) {
   if (index < 0) return;
   values_[static_cast<std::size_t>(index)] = value ? 1 : 0;
   touched_[static_cast<std::size_t>(index)] = 1;
+  resting_ = false;
 }
 
 bool Animator::GetBool(const std::string& name) const {
@@ -154,13 +156,17 @@ bool Animator::GetBool(const std::string& name) const {
 void Animator::SetTrigger(const std::string& name) {
   Resolve();
   const int index = FindParameter(name, true);
-  if (index >= 0) values_[static_cast<std::size_t>(index)] = 1;
+  if (index < 0) return;
+  values_[static_cast<std::size_t>(index)] = 1;
+  resting_ = false;
 }
 
 void Animator::ResetTrigger(const std::string& name) {
   Resolve();
   const int index = FindParameter(name, true);
-  if (index >= 0) values_[static_cast<std::size_t>(index)] = 0;
+  if (index < 0) return;
+  values_[static_cast<std::size_t>(index)] = 0;
+  resting_ = false;
 }
 
 const std::string& Animator::currentStateName() const {
@@ -170,11 +176,18 @@ const std::string& Animator::currentStateName() const {
 
 // --- Playing -----------------------------------------------------------------------------------
 
-const AnimationClip* Animator::clip() const {
-  return controller_->states[static_cast<std::size_t>(state_)].clip.get();
+const AnimatorState& Animator::State() const {
+  return controller_->states[static_cast<std::size_t>(state_)];
 }
 
+const AnimationClip* Animator::clip() const { return State().clip.get(); }
+
 void Animator::Step(float seconds) {
+  if (resting_) {
+    // The same sum as a step that plays, so that the state's time reads the same.
+    stateTime_ += static_cast<double>(seconds) * static_cast<double>(State().speed);
+    return;
+  }
   if (!Resolve()) {
     if (!controllerName_.empty()) ReportNoController();  // none at all is no mistake: it idles
     return;
@@ -190,11 +203,30 @@ void Animator::Step(float seconds) {
   if (!started_ && !PlayStart()) return;
   bool loopEnded = false;
   if (!Advance(seconds, loopEnded)) return;
+  const std::uint32_t entry = entry_;
   TakeTransition(loopEnded);
+  // No transition fired: unless a parameter is set, none will while the state stays played out.
+  resting_ = Live(entry) && PlayedOut();
+}
+
+bool Animator::PlayedOut() const {
+  for (std::size_t i = 0; i < values_.size(); ++i) {
+    // An auto-reset bool still true falls back at the next step.
+    if (controller_->parameters[i].kind == ParameterKind::kAutoResetBool && values_[i]) {
+      return false;
+    }
+  }
+  const AnimationClip* playing = clip();
+  if (!playing) return true;
+  if (Loops(*playing) || stateTime_ < static_cast<double>(playing->length)) return false;
+  // Events past the clip's end still fire when the state's time reaches them.
+  return std::all_of(playing->events.begin(), playing->events.end(),
+                     [this](const AnimationEvent& event) { return event.time <= stateTime_; });
 }
 
 void Animator::Enter(int state) {
   ++entry_;
+  resting_ = false;
   state_ = state;
   stateTime_ = 0.0;
   started_ = false;
@@ -228,7 +260,7 @@ bool Animator::PlayStart() {
 }
 
 bool Animator::Advance(float seconds, bool& loopEnded) {
-  const AnimatorState& state = controller_->states[static_cast<std::size_t>(state_)];
+  const AnimatorState& state = State();
   const double from = stateTime_;
   stateTime_ += static_cast<double>(seconds) * static_cast<double>(state.speed);
   const AnimationClip* playing = state.clip.get();
@@ -325,8 +357,8 @@ bool Animator::Call(const AnimationEvent& event) {
     if (!method->invoke(*component, event.arguments, error)) {
       Warn("call:" + playing.name + ":" + event.method + ":" + type->name(),
            "Animator on \"" + gameObject().path() + "\": clip \"" + playing.name + "\" calls " +
-               type->name() + "." + event.method + " at " + EventSeconds(event.time) + ": " + error +
-               "; skipped");
+               type->name() + "." + event.method + " at " + EventSeconds(event.time) + ": " +
+               error + "; skipped");
     }
     if (!Live(entry)) return false;
   }

@@ -193,7 +193,8 @@ void AddSceneCommands(Console& console) {
   console.AddStateProvider([&world](nlohmann::ordered_json& state) {
     std::map<std::string, int> tags;
     for (GameObject* object : world.scene().objects()) {
-      if (object->activeInHierarchy() && !object->CompareTag("Untagged")) ++tags[object->tag()];
+      if (object->activeInHierarchy() && !object->CompareTag(GameObject::kUntagged))
+        ++tags[object->tag()];
     }
     state["tags"] = tags;
   });

@@ -74,6 +74,12 @@ void NavigationGrid::SetSettings(const NavigationSettings& settings) {
 
 void NavigationGrid::Refresh() {
   PhysicsWorld& physics = world_.physics();
+  // Every walker asks at every step: when no solid has moved since the last look, none can have
+  // changed the floor.
+  if (built_ && physics.solidsVersion() == solidsVersion_ && physics.solidMoves() == solidMoves_) {
+    return;
+  }
+  solidMoves_ = physics.solidMoves();
   physics.Sync();
   bool changed = !built_ || physics.solidsVersion() != solidsVersion_;
   for (Watched& watched : watched_) {
@@ -94,6 +100,29 @@ void NavigationGrid::Refresh() {
 }
 
 void NavigationGrid::Rebuild() {
+  const std::vector<ColliderShape> blocking = WatchSolids();
+  const int oldWidth = width_;
+  const int oldDepth = depth_;
+  const glm::vec2 oldOrigin = origin_;
+  const float oldCell = cell_;
+  Lay(blocking);
+  MarkWalkable(blocking, rebuilt_);
+  // The same floor again (an obstacle moved within its cells): walkers keep their paths.
+  if (width_ == oldWidth && depth_ == oldDepth && origin_ == oldOrigin && cell_ == oldCell &&
+      rebuilt_ == walkable_) {
+    return;
+  }
+  walkable_.swap(rebuilt_);
+  ++version_;
+  remembered_.clear();
+  const std::size_t cells = walkable_.size();
+  nodes_.assign(cells, Node{0.0f, -1, 0, 0});
+  avoided_.assign(cells, 0);
+  avoidStamp_ = 0;
+  searchId_ = 0;
+}
+
+std::vector<ColliderShape> NavigationGrid::WatchSolids() {
   PhysicsWorld& physics = world_.physics();
   const NavigationSettings& s = settings_;
   watched_.clear();
@@ -109,15 +138,18 @@ void NavigationGrid::Rebuild() {
     blocking.push_back(shape);
   });
   solidsVersion_ = physics.solidsVersion();
+  solidMoves_ = physics.solidMoves();
   built_ = true;
-  ++version_;
+  return blocking;
+}
 
+void NavigationGrid::Lay(const std::vector<ColliderShape>& blocking) {
+  const NavigationSettings& s = settings_;
   glm::vec2 low = s.min;
   glm::vec2 high = s.max;
   if (!(low.x < high.x && low.y < high.y)) {
     if (blocking.empty()) {
-      width_ = depth_ = 0;
-      walkable_.clear();
+      width_ = depth_ = stride_ = 0;
       return;
     }
     Bounds all = blocking.front().bounds();
@@ -139,29 +171,34 @@ void NavigationGrid::Rebuild() {
   origin_ = low;
   width_ = std::max(1, static_cast<int>(std::ceil(span.x / cell_)));
   depth_ = std::max(1, static_cast<int>(std::ceil(span.y / cell_)));
-  walkable_.assign(static_cast<std::size_t>(width_) * depth_, 1);
+  stride_ = width_ + 2;
+}
 
+void NavigationGrid::MarkWalkable(const std::vector<ColliderShape>& blocking,
+                                  std::vector<std::uint8_t>& walkable) const {
+  walkable.clear();
+  if (width_ == 0) return;
+  walkable.assign(static_cast<std::size_t>(stride_) * (depth_ + 2), 0);
+  for (int z = 0; z < depth_; ++z) {
+    std::fill_n(walkable.begin() + Index(0, z), width_, std::uint8_t{1});
+  }
   // A cell is blocked when its centre is nearer than the agent radius to an obstacle's outline.
+  const float radius = settings_.agentRadius;
   for (const ColliderShape& shape : blocking) {
     const Bounds bounds = shape.bounds();
-    const glm::vec3 reach(s.agentRadius);
+    const glm::vec3 reach(radius);
     const glm::ivec2 first = CellOf(bounds.min - reach);
     const glm::ivec2 last = CellOf(bounds.max + reach);
     for (int z = std::max(0, first.y); z <= std::min(depth_ - 1, last.y); ++z) {
       for (int x = std::max(0, first.x); x <= std::min(width_ - 1, last.x); ++x) {
         const glm::vec3 center = CenterOf(x, z, 0.0f);
-        if (FloorDistance(shape, {center.x, center.z}) < s.agentRadius ||
-            (s.agentRadius == 0.0f && FloorDistance(shape, {center.x, center.z}) == 0.0f)) {
-          walkable_[Index(x, z)] = 0;
+        const float distance = FloorDistance(shape, {center.x, center.z});
+        if (distance < radius || (radius == 0.0f && distance == 0.0f)) {
+          walkable[Index(x, z)] = 0;
         }
       }
     }
   }
-  const std::size_t cells = walkable_.size();
-  nodes_.assign(cells, Node{0.0f, -1, 0, 0});
-  avoided_.assign(cells, 0);
-  avoidStamp_ = 0;
-  searchId_ = 0;
 }
 
 glm::ivec2 NavigationGrid::CellOf(glm::vec3 point) const {
@@ -266,25 +303,27 @@ bool NavigationGrid::Search(glm::ivec2 start, glm::ivec2 goal, std::vector<glm::
     std::memcpy(&bits, &estimate, sizeof bits);
     return (static_cast<std::uint64_t>(bits) << 32) | static_cast<std::uint32_t>(cell);
   };
-  const std::greater<std::uint64_t> later;
   open_.clear();
+  holding_ = false;
   const int startIndex = Index(start.x, start.y);
   const int goalIndex = Index(goal.x, goal.y);
   nodes_[startIndex] = Node{0.0f, -1, id, 0};
-  open_.push_back(key(Octile(start, goal) * kTieBreak, startIndex));
+  PushOpen(key(Octile(start, goal) * kTieBreak, startIndex));
   int best = startIndex;
   float bestLeft = Octile(start, goal);
   static constexpr int kDx[] = {1, -1, 0, 0, 1, 1, -1, -1};
   static constexpr int kDz[] = {0, 0, 1, -1, 1, -1, 1, -1};
+  // The border keeps every neighbour of a walkable cell inside the stored cells.
+  int offsets[8];
+  for (int k = 0; k < 8; ++k) offsets[k] = kDz[k] * stride_ + kDx[k];
+  const std::uint8_t* walkable = walkable_.data();
   bool reached = false;
-  while (!open_.empty()) {
-    std::pop_heap(open_.begin(), open_.end(), later);
-    const int current = static_cast<int>(open_.back() & 0xffffffffu);
-    open_.pop_back();
+  while (holding_ || !open_.empty()) {
+    const int current = static_cast<int>(PopOpen() & 0xffffffffu);
     Node& node = nodes_[current];
     if (node.closed == id) continue;
     node.closed = id;
-    const glm::ivec2 at(current % width_, current / width_);
+    const glm::ivec2 at = CellAt(current);
     const float left = Octile(at, goal);
     if (left < bestLeft) {
       bestLeft = left;
@@ -295,12 +334,15 @@ bool NavigationGrid::Search(glm::ivec2 start, glm::ivec2 goal, std::vector<glm::
       break;
     }
     for (int k = 0; k < 8; ++k) {
+      const int next = current + offsets[k];
+      if (walkable[next] == 0) continue;
+      // No cutting a corner: a diagonal step needs both cells beside it free.
+      if (k >= 4 &&
+          (walkable[current + kDx[k]] == 0 || walkable[current + kDz[k] * stride_] == 0)) {
+        continue;
+      }
       const int x = at.x + kDx[k];
       const int z = at.y + kDz[k];
-      if (!Walkable(x, z)) continue;
-      // No cutting a corner: a diagonal step needs both cells beside it free.
-      if (k >= 4 && (!Walkable(at.x + kDx[k], at.y) || !Walkable(at.x, at.y + kDz[k]))) continue;
-      const int next = Index(x, z);
       Node& neighbour = nodes_[next];
       if (neighbour.closed == id) continue;
       const float step = k >= 4 ? kDiagonal : 1.0f;
@@ -309,19 +351,62 @@ bool NavigationGrid::Search(glm::ivec2 start, glm::ivec2 goal, std::vector<glm::
       neighbour.seen = id;
       neighbour.cost = cost;
       neighbour.from = current;
-      open_.push_back(key(cost + Octile({x, z}, goal) * kTieBreak, next));
-      std::push_heap(open_.begin(), open_.end(), later);
+      PushOpen(key(cost + Octile({x, z}, goal) * kTieBreak, next));
     }
   }
   for (int at = reached ? goalIndex : best; at != -1; at = nodes_[at].from) {
-    cells.push_back({at % width_, at / width_});
+    cells.push_back(CellAt(at));
   }
   std::reverse(cells.begin(), cells.end());
   return reached;
 }
 
+bool NavigationGrid::SearchOrRecall(glm::ivec2 start, glm::ivec2 goal,
+                                    std::vector<glm::ivec2>& cells) {
+  ++searchesRun_;
+  Remembered* oldest = nullptr;
+  for (Remembered& remembered : remembered_) {
+    if (remembered.start == start && remembered.goal == goal && remembered.avoided == marked_) {
+      remembered.lastUse = searchesRun_;
+      cells = remembered.cells;
+      return remembered.reached;
+    }
+    if (!oldest || remembered.lastUse < oldest->lastUse) oldest = &remembered;
+  }
+  const bool reached = Search(start, goal, cells);
+  if (remembered_.size() < kRememberedSearches) oldest = &remembered_.emplace_back();
+  *oldest = {start, goal, marked_, reached, cells, searchesRun_};
+  return reached;
+}
+
+void NavigationGrid::PushOpen(std::uint64_t key) {
+  if (holding_ && held_ <= key) {
+    open_.push_back(key);
+    std::push_heap(open_.begin(), open_.end(), std::greater<std::uint64_t>());
+    return;
+  }
+  if (holding_) {
+    open_.push_back(held_);
+    std::push_heap(open_.begin(), open_.end(), std::greater<std::uint64_t>());
+  }
+  held_ = key;
+  holding_ = true;
+}
+
+std::uint64_t NavigationGrid::PopOpen() {
+  if (holding_ && (open_.empty() || held_ < open_.front())) {
+    holding_ = false;
+    return held_;
+  }
+  std::pop_heap(open_.begin(), open_.end(), std::greater<std::uint64_t>());
+  const std::uint64_t least = open_.back();
+  open_.pop_back();
+  return least;
+}
+
 void NavigationGrid::MarkAvoided(glm::vec3 from, glm::vec3 to, std::span<const AvoidArea> avoid) {
   avoidId_ = 0;
+  marked_.clear();
   if (avoid.empty() || avoided_.empty()) return;
   if (++avoidStamp_ == 0) {  // wrapped: forget every earlier mark
     std::fill(avoided_.begin(), avoided_.end(), 0u);
@@ -334,6 +419,7 @@ void NavigationGrid::MarkAvoided(glm::vec3 from, glm::vec3 to, std::span<const A
   for (const AvoidArea& area : avoid) {
     if (!(area.radius > 0.0f) || !IsFinite(glm::vec3(area.centre, 0.0f))) continue;
     if (holds(area, from) || holds(area, to)) continue;
+    marked_.push_back(area);
     const glm::ivec2 low = CellOf({area.centre.x - area.radius, 0.0f, area.centre.y - area.radius});
     const glm::ivec2 high =
         CellOf({area.centre.x + area.radius, 0.0f, area.centre.y + area.radius});
@@ -381,7 +467,7 @@ NavPath NavigationGrid::FindPath(glm::vec3 from, glm::vec3 to, std::span<const A
   }
 
   std::vector<glm::ivec2> cells;
-  const bool reached = Search(startCell, goalCell, cells);
+  const bool reached = SearchOrRecall(startCell, goalCell, cells);
   path.status = reached ? PathStatus::kComplete : PathStatus::kPartial;
   if (!reached) exactEnd = false;
 

@@ -188,7 +188,8 @@ CollisionFlags CharacterController::Move(glm::vec3 delta) {
   const glm::vec3 margin(capsule.radius + skin);
   area.min -= margin;
   area.max += margin;
-  std::vector<ColliderShape> obstacles;
+  std::vector<ColliderShape>& obstacles = obstacles_;
+  obstacles.clear();
   physics.FindObstacles(area, *this, obstacles);
 
   for (const ColliderShape& obstacle : obstacles) {

@@ -398,6 +398,7 @@ void PhysicsWorld::Touch(Collider& collider, bool shapeChanged) {
   impl_->proxies[slot].stale = true;
   impl_->Mark(slot);
   if (shapeChanged) ++solidsVersion_;
+  if (!collider.isTrigger_) ++solidMoves_;
 }
 
 // --- The step ------------------------------------------------------------------------------------

@@ -8,6 +8,10 @@ GameObject::~GameObject() = default;
 
 World& GameObject::world() const { return scene_.world(); }
 
+void GameObject::SetTag(std::string tag) {
+  if (tag != tag_) scene_.Retag(*this, std::move(tag));
+}
+
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;

@@ -7,8 +7,11 @@
 #include "engine/core/routine_scheduler.h"
 #include "engine/core/world.h"
 #include "engine/scene/type_registry.h"
+#include "scene/tag_index.h"
 
 namespace engine {
+
+Scene::Scene(World& world) : world_(world), tags_(std::make_unique<TagIndex>()) {}
 
 Scene::~Scene() {
   // Owners go before what they own; no hook runs while a world is torn down.
@@ -34,6 +37,7 @@ GameObject& Scene::MakeObject(std::string name, Transform* parent, bool activeSe
                               bool isTemplate) {
   objects_.push_back(std::unique_ptr<GameObject>(new GameObject(*this, std::move(name))));
   GameObject& object = *objects_.back();
+  object.sceneOrder_ = nextObjectOrder_++;
   object.activeSelf_ = activeSelf;
   object.template_ = isTemplate;
   object.transform_.Attach(parent);
@@ -84,7 +88,7 @@ GameObject& Scene::CloneTree(const GameObject& original, Transform* parent, Clon
   const bool isTemplate = parent && parent->gameObject().isTemplate();
   GameObject& copy = MakeObject(original.name(), parent, original.activeSelf(), isTemplate);
   map.emplace(&original, &copy);
-  copy.tag_ = original.tag_;
+  copy.SetTag(original.tag_);
   copy.layer_ = original.layer_;
   copy.transform_.localPosition_ = original.transform_.localPosition_;
   copy.transform_.localRotation_ = original.transform_.localRotation_;
@@ -123,18 +127,40 @@ void Scene::Destroy(Component& component, float delaySeconds) {
   }
 }
 
-GameObject* Scene::FindWithTag(std::string_view tag) const {
-  for (const auto& object : objects_) {
-    if (object->activeInHierarchy() && object->CompareTag(tag)) return object.get();
+void Scene::Retag(GameObject& object, std::string tag) {
+  tags_->Remove(object, object.tag_);
+  object.tag_ = std::move(tag);
+  tags_->Add(object);
+}
+
+template <class Visit>
+void Scene::ForEachActiveTagged(std::string_view tag, Visit&& visit) const {
+  if (!TagIndex::Kept(tag)) {
+    for (const auto& object : objects_) {
+      if (object->activeInHierarchy() && object->CompareTag(tag) && !visit(*object)) return;
+    }
+    return;
   }
-  return nullptr;
+  for (GameObject* object : tags_->Objects(tag)) {
+    if (object->activeInHierarchy() && !visit(*object)) return;
+  }
+}
+
+GameObject* Scene::FindWithTag(std::string_view tag) const {
+  GameObject* found = nullptr;
+  ForEachActiveTagged(tag, [&found](GameObject& object) {
+    found = &object;
+    return false;
+  });
+  return found;
 }
 
 std::vector<GameObject*> Scene::FindGameObjectsWithTag(std::string_view tag) const {
   std::vector<GameObject*> found;
-  for (const auto& object : objects_) {
-    if (object->activeInHierarchy() && object->CompareTag(tag)) found.push_back(object.get());
-  }
+  ForEachActiveTagged(tag, [&found](GameObject& object) {
+    found.push_back(&object);
+    return true;
+  });
   return found;
 }
 
@@ -184,6 +210,7 @@ bool Scene::TryLoad(const std::function<bool(Scene&)>& build) {
       }
       Transform* parent = object->transform_.parent();
       if (parent && !made.contains(parent)) object->transform_.Detach();  // under one that stays
+      tags_->Remove(*object, object->tag_);
     }
     objects_.resize(firstNew);
     return false;
@@ -384,6 +411,7 @@ void Scene::RunDestruction() {
 
 void Scene::MarkGone(GameObject& object, std::vector<Component*>& toDisable) {
   object.gone_ = true;
+  goneObjects_.push_back(&object);
   for (const auto& component : object.components_) {
     if (component->gone_) continue;
     component->gone_ = true;
@@ -417,15 +445,37 @@ void Scene::FreeGone() {
   }
   objectsToDestroy_.clear();
   componentsToDestroy_.clear();
-  std::vector<std::unique_ptr<GameObject>> freed;
-  for (auto& object : objects_) {
-    if (!object->gone_) continue;
+  std::vector<std::unique_ptr<GameObject>> freed = TakeGoneObjects();
+  for (const auto& object : freed) {
+    tags_->Remove(*object, object->tag_);
     for (const auto& component : object->components_) gone(component.get());
-    freed.push_back(std::move(object));
   }
-  std::erase(objects_, nullptr);
   freed.clear();
   if (endRoutines) world_.routines().EndOrphans();
+}
+
+std::vector<std::unique_ptr<GameObject>> Scene::TakeGoneObjects() {
+  std::vector<std::unique_ptr<GameObject>> taken;
+  if (goneObjects_.empty()) return taken;
+  // The list is in scene order: each gone object is found by its number, not by a walk of the
+  // whole scene, and only the part after the first one moves up.
+  std::vector<std::size_t> places;
+  places.reserve(goneObjects_.size());
+  for (const GameObject* object : goneObjects_) {
+    const auto place =
+        std::lower_bound(objects_.begin(), objects_.end(), object->sceneOrder_,
+                         [](const std::unique_ptr<GameObject>& live, std::uint64_t order) {
+                           return live->sceneOrder_ < order;
+                         });
+    places.push_back(static_cast<std::size_t>(place - objects_.begin()));
+  }
+  goneObjects_.clear();
+  std::sort(places.begin(), places.end());
+  taken.reserve(places.size());
+  for (std::size_t place : places) taken.push_back(std::move(objects_[place]));
+  const auto first = objects_.begin() + static_cast<std::ptrdiff_t>(places.front());
+  objects_.erase(std::remove(first, objects_.end(), nullptr), objects_.end());
+  return taken;
 }
 
 }  // namespace engine

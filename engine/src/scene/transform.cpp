@@ -109,6 +109,7 @@ void Transform::RefreshWorld() const {
     worldScale_ = localScale_;
   }
   worldStale_ = false;
+  inverseStale_ = true;
   ++owner_.scene().worldMatricesComputed_;
 }
 
@@ -117,7 +118,13 @@ glm::vec3 Transform::TransformPoint(glm::vec3 localPoint) const {
 }
 
 glm::vec3 Transform::InverseTransformPoint(glm::vec3 worldPoint) const {
-  return glm::vec3(glm::inverse(localToWorldMatrix()) * glm::vec4(worldPoint, 1.0f));
+  const glm::mat4& localToWorld = localToWorldMatrix();
+  if (!worldToLocal_) worldToLocal_ = std::make_unique<glm::mat4>();
+  if (inverseStale_) {
+    *worldToLocal_ = glm::inverse(localToWorld);
+    inverseStale_ = false;
+  }
+  return glm::vec3(*worldToLocal_ * glm::vec4(worldPoint, 1.0f));
 }
 
 void Transform::AddWatcher(TransformWatcher& watcher) {

@@ -77,6 +77,10 @@ class Animator : public Component {
   bool Call(const AnimationEvent& event);
   bool Live(std::uint32_t entry) const { return entry == entry_ && isActiveAndEnabled(); }
   bool TakeTransition(bool loopEnded);
+  /// The state has nothing left to play: its clip has ended and fired its events, and no
+  /// auto-reset bool is still true.
+  bool PlayedOut() const;
+  const AnimatorState& State() const;
   const AnimationClip* clip() const;
   void Warn(const std::string& key, const std::string& text) const;
 
@@ -90,6 +94,9 @@ class Animator : public Component {
   float posedAt_ = 0.0f;     // the clip time of the pose last set
   bool started_ = false;     // the current state's start (pose and events at 0) has played
   std::uint32_t entry_ = 0;  // changes at every state entry and restart
+  // Played out with no transition to take: steps only count the time until a parameter is set
+  // or the state changes. Most animators idle so nearly all the time.
+  bool resting_ = false;
 };
 
 }  // namespace engine

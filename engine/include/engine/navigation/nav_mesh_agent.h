@@ -17,8 +17,8 @@ class TypeRegistry;
 /// it clear of static obstacles.
 ///
 /// The destination is a point: a target that moves after `SetDestination` is not followed. When
-/// the grid is rebuilt (a door opened) a walker on its way, or one waiting at the end of a path
-/// that fell short, finds a new path from where it stands.
+/// the grid's walkable cells change (a door opened) a walker on its way, or one waiting at the end
+/// of a path that fell short, finds a new path from where it stands.
 class NavMeshAgent : public Component {
  public:
   /// World units per second; 3.5 by default. Negative or not a number: ignored, logged once.

@@ -45,6 +45,7 @@ enum class PathStatus : std::uint8_t {
 struct AvoidArea {
   glm::vec2 centre{0.0f};  // on the floor plane (x, z)
   float radius = 0.0f;
+  bool operator==(const AvoidArea&) const = default;
 };
 
 struct NavPath {
@@ -61,7 +62,9 @@ struct NavPath {
 /// Static: a solid collider switched on whose object and parents carry no `CharacterController`
 /// and no `NavMeshAgent` (walkers never block themselves or each other). The grid is built at
 /// the first query and built again, at the next query, after a solid collider is switched on or
-/// off, changes size, or a static one moves (a door opening); `Rebuild` forces it.
+/// off, changes size, or a static one moves (a door opening); `Rebuild` forces it. A build that
+/// gives the same walkable cells (a machine that swells for a moment within its margin) leaves
+/// `version` as it was, so walkers keep their paths.
 ///
 /// Paths run from cell to cell in eight directions, never cutting a blocked corner, and are then
 /// pulled straight wherever the walker can see further along them.
@@ -79,7 +82,8 @@ class NavigationGrid {
   void Rebuild();
   /// Rebuilds if the static colliders changed since the last build; every query calls it.
   void Refresh();
-  /// Counts builds: a walker whose path is older than the grid looks for a new one.
+  /// Counts the builds that changed the walkable cells: a walker whose path is older than the
+  /// grid looks for a new one.
   std::uint64_t version() const { return version_; }
 
   /// A path from `from` to `to`. A destination inside an obstacle ends at the nearest walkable
@@ -99,12 +103,30 @@ class NavigationGrid {
   float cellSize() const { return cell_; }
 
  private:
+  /// A search's answer kept for the next walker that asks the same; the oldest is dropped.
+  struct Remembered {
+    glm::ivec2 start;
+    glm::ivec2 goal;
+    std::vector<AvoidArea> avoided;
+    bool reached;
+    std::vector<glm::ivec2> cells;
+    std::uint64_t lastUse;
+  };
+  static constexpr std::size_t kRememberedSearches = 128;
+
   struct Watched {
     Ref<Collider> collider;
     std::uint64_t stamp;
     ColliderShape shape;
   };
 
+  /// Takes the static solids to watch and returns those that block.
+  std::vector<ColliderShape> WatchSolids();
+  /// Places the cells: the corners from the settings, else around `blocking`.
+  void Lay(const std::vector<ColliderShape>& blocking);
+  /// `walkable` for the cells as laid, with those within a walker's radius of `blocking` off.
+  void MarkWalkable(const std::vector<ColliderShape>& blocking,
+                    std::vector<std::uint8_t>& walkable) const;
   /// Marks the cells of `avoid` for the next search, except areas holding `from` or `to`.
   void MarkAvoided(glm::vec3 from, glm::vec3 to, std::span<const AvoidArea> avoid);
   bool Avoided(int index) const { return avoidId_ != 0 && avoided_[index] == avoidId_; }
@@ -114,7 +136,10 @@ class NavigationGrid {
   bool Walkable(int x, int z) const {
     return x >= 0 && z >= 0 && x < width_ && z < depth_ && walkable_[Index(x, z)] != 0;
   }
-  int Index(int x, int z) const { return z * width_ + x; }
+  // Cells are stored with a border of blocked cells around the grid, so that a search may look
+  // at any neighbour of a walkable cell without a bounds check. Indices order cells as (z, x).
+  int Index(int x, int z) const { return (z + 1) * stride_ + x + 1; }
+  glm::ivec2 CellAt(int index) const { return {index % stride_ - 1, index / stride_ - 1}; }
   glm::ivec2 CellOf(glm::vec3 point) const;
   glm::vec3 CenterOf(int x, int z, float y) const;
   /// The walkable cell whose centre is nearest `point`, if any.
@@ -124,18 +149,27 @@ class NavigationGrid {
   /// Cells from `start` to `goal`, or to the reachable cell nearest `goal`; false if that is not
   /// `goal` itself.
   bool Search(glm::ivec2 start, glm::ivec2 goal, std::vector<glm::ivec2>& cells);
+  /// `Search`, or its answer from the last time it ran between the same cells, avoiding the same
+  /// areas, on the same grid: walkers go the same ways again and again.
+  bool SearchOrRecall(glm::ivec2 start, glm::ivec2 goal, std::vector<glm::ivec2>& cells);
+  /// The open list of a search: a heap of keys, least first, and the one held beside it.
+  void PushOpen(std::uint64_t key);
+  std::uint64_t PopOpen();
 
   World& world_;
   NavigationSettings settings_;
   bool built_ = false;
   std::uint64_t version_ = 0;
   std::uint64_t solidsVersion_ = 0;
+  std::uint64_t solidMoves_ = 0;  // the physics world's count at the last look
   std::vector<Watched> watched_;  // static solids at the last build, to notice when one moves
   glm::vec2 origin_{0.0f};
   float cell_ = 0.5f;
   int width_ = 0;
   int depth_ = 0;
+  int stride_ = 0;  // width_ + 2: a row of stored cells, border included
   std::vector<std::uint8_t> walkable_;
+  std::vector<std::uint8_t> rebuilt_;  // the next build's cells, kept to spare an allocation
   // Search scratch, kept between queries so a search allocates nothing. One record per cell, so
   // that looking at a neighbour touches one cache line.
   struct Node {
@@ -146,11 +180,19 @@ class NavigationGrid {
   };
   std::vector<Node> nodes_;
   std::vector<std::uint64_t> open_;  // estimate's bits above, cell below: one compare orders it
+  // The least key pushed since the last pop, if it beat every key in `open_`: on open floor the
+  // step toward the goal is the next to pop, and it skips the heap both ways.
+  std::uint64_t held_ = 0;
+  bool holding_ = false;
   std::uint32_t searchId_ = 0;
   // Cells marked with the current `avoidId_` are avoided; a new query takes a new id.
   std::vector<std::uint32_t> avoided_;
   std::uint32_t avoidId_ = 0;  // 0: this query avoids nothing
   std::uint32_t avoidStamp_ = 0;
+  std::vector<AvoidArea> marked_;  // the areas this query avoids, in the order given
+  // Searches over open floor, kept until the cells change; `searchesRun_` dates their use.
+  std::vector<Remembered> remembered_;
+  std::uint64_t searchesRun_ = 0;
   bool loggedTooBig_ = false;
 };
 

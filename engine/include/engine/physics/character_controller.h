@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <glm/vec3.hpp>
+#include <vector>
 
 #include "engine/physics/collider.h"
 
@@ -56,6 +57,7 @@ class CharacterController : public Collider {
   CollisionFlags flags_ = kCollisionNone;
   bool grounded_ = false;
   bool loggedMove_ = false;
+  std::vector<ColliderShape> obstacles_;  // a move's scratch, kept so that moving allocates nothing
 };
 
 }  // namespace engine

@@ -83,6 +83,9 @@ class PhysicsWorld {
   void ForEachCollider(const std::function<void(Collider&, const ColliderShape&)>& visit);
   /// Changes whenever a solid collider is switched on or off, or changes size or trigger flag.
   std::uint64_t solidsVersion() const { return solidsVersion_; }
+  /// Changes whenever a solid collider may have moved (its transform or a parent's changed):
+  /// while it and `solidsVersion` stand, every solid shape is where it was.
+  std::uint64_t solidMoves() const { return solidMoves_; }
   /// Changes whenever `collider`'s shape is placed anew (after it moved); 0 when switched off.
   std::uint64_t PoseStamp(const Collider& collider) const;
   std::size_t colliderCount() const;
@@ -115,6 +118,7 @@ class PhysicsWorld {
   std::array<std::string, kMaxLayers> layerNames_;
   std::optional<float> groundHeight_ = 0.0f;
   std::uint64_t solidsVersion_ = 1;
+  std::uint64_t solidMoves_ = 0;
   std::uint64_t controllerSubSteps_ = 0;
 };
 

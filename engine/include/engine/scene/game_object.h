@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,10 +24,13 @@ class GameObject final : public Object {
   GameObject& operator=(const GameObject&) = delete;
   ~GameObject() override;
 
+  /// The tag of an object that was given none.
+  static constexpr std::string_view kUntagged = "Untagged";
+
   const std::string& name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
   const std::string& tag() const { return tag_; }
-  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  void SetTag(std::string tag);
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
   int layer() const { return layer_; }
   void SetLayer(int layer) { layer_ = layer; }
@@ -37,6 +41,8 @@ class GameObject final : public Object {
   /// The first activation runs `Awake` and `OnEnable` of the components before it returns.
   void SetActive(bool active);
   bool isTemplate() const { return template_; }
+  /// Its place in the scene's order: an object made later has a larger number.
+  std::uint64_t sceneOrder() const { return sceneOrder_; }
 
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }
@@ -75,7 +81,8 @@ class GameObject final : public Object {
   Scene& scene_;
   Transform transform_{*this};
   std::string name_;
-  std::string tag_ = "Untagged";
+  std::string tag_{kUntagged};
+  std::uint64_t sceneOrder_ = 0;
   int layer_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;

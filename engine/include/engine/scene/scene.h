@@ -15,12 +15,13 @@
 
 namespace engine {
 
+class TagIndex;
 class World;
 
 /// Every game object of one world, the templates they are made from, and the hook passes.
 class Scene {
  public:
-  explicit Scene(World& world) : world_(world) {}
+  explicit Scene(World& world);
   ~Scene();
   Scene(const Scene&) = delete;
   Scene& operator=(const Scene&) = delete;
@@ -50,7 +51,8 @@ class Scene {
   /// The first component of type `T` on an active object, in scene order; null if none.
   template <class T>
   T* FindObjectOfType() const;
-  /// The first active object tagged `tag`, in scene order; null if none.
+  /// The first active object tagged `tag`, in scene order; null if none. A tag other than the
+  /// default costs a look at the objects that carry it, not a walk of the scene.
   GameObject* FindWithTag(std::string_view tag) const;
   std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
   /// The object at `path` from a root ("Yard/Recycle/Places/Paper"), inactive ones included.
@@ -96,6 +98,12 @@ class Scene {
   GameObject& CloneWithReferences(const GameObject& original, Transform* parent);
   GameObject& CloneTree(const GameObject& original, Transform* parent, CloneMap& map);
   void ActivateTree(GameObject& root);
+  /// Gives `object` a new tag, keeping the tag lookups' index up to date.
+  void Retag(GameObject& object, std::string tag);
+  /// Calls `visit(GameObject&)` for each active object tagged `tag`, in scene order, until it
+  /// returns false.
+  template <class Visit>
+  void ForEachActiveTagged(std::string_view tag, Visit&& visit) const;
   void OnComponentAttached(Component& component);
   void RefreshActive(GameObject& root);
   void SetHierarchyActive(GameObject& object, bool active, std::vector<Component*>& changed);
@@ -104,6 +112,8 @@ class Scene {
   void Disable(Component& component);
   void MarkGone(GameObject& object, std::vector<Component*>& toDisable);
   void FreeGone();
+  /// The objects marked gone, out of `objects_`, in scene order.
+  std::vector<std::unique_ptr<GameObject>> TakeGoneObjects();
   static bool RunsBefore(const Component* a, const Component* b);
   /// Where `component` goes in `list` by execution order and scene order.
   static std::size_t InsertInOrder(std::vector<Component*>& list, Component* component);
@@ -113,6 +123,8 @@ class Scene {
   World& world_;
   std::vector<std::unique_ptr<GameObject>> objects_;  // templates too, in creation order
   std::map<std::string, GameObject*, std::less<>> templates_;
+  std::unique_ptr<TagIndex> tags_;  // objects by tag, for the tag lookups
+  std::uint64_t nextObjectOrder_ = 0;
   std::vector<Component*> pendingStarts_;
   std::vector<Component*> updateList_;
   // The Update pass under way: the entry being run and the end of this pass, which components
@@ -122,6 +134,7 @@ class Scene {
   bool updating_ = false;
   std::vector<Component*> fixedUpdateList_;
   std::vector<GameObject*> objectsToDestroy_;
+  std::vector<GameObject*> goneObjects_;  // marked gone, still to be freed
   std::vector<Component*> componentsToDestroy_;
   std::vector<Delayed> delayed_;
   std::uint64_t nextSequence_ = 0;

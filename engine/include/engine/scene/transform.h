@@ -3,6 +3,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -94,6 +95,8 @@ class Transform {
     return localToWorld_;
   }
   glm::vec3 TransformPoint(glm::vec3 localPoint) const;
+  /// The world-to-local matrix is kept too, until the pose changes: a parent that stands still
+  /// pays for one inverse however often its children are placed.
   glm::vec3 InverseTransformPoint(glm::vec3 worldPoint) const;
   glm::vec3 TransformDirection(glm::vec3 localDirection) const {
     return rotation() * localDirection;
@@ -131,7 +134,10 @@ class Transform {
   mutable glm::mat4 localToWorld_{1.0f};
   mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   mutable glm::vec3 worldScale_{1.0f};
+  // Made at the first inverse asked for: most objects are never a parent placing children.
+  mutable std::unique_ptr<glm::mat4> worldToLocal_;
   mutable bool worldStale_ = true;
+  mutable bool inverseStale_ = true;  // `worldToLocal_` is older than the world pose
 };
 
 }  // namespace engine

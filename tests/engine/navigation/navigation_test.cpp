@@ -205,6 +205,23 @@ TEST(NavigationGrid, RebuildsWhenTheStaticObstaclesChangeAndOnlyThen) {
   EXPECT_EQ(yard.grid().FindPath(kWest, kEast).status, PathStatus::kPartial);
 }
 
+TEST(NavigationGrid, ARebuildThatBlocksTheSameCellsKeepsItsVersionSoWalkersKeepTheirPaths) {
+  Yard yard;
+  BoxCollider& machine = yard.Wall({0, 1, 0}, {1, 2, 8}, "Machine");
+  const NavPath before = yard.grid().FindPath(kWest, kEast);
+  const std::uint64_t built = yard.grid().version();
+
+  machine.SetSize({1.02f, 2, 8});  // swells a little, as a machine does when it is upgraded
+  const NavPath swollen = yard.grid().FindPath(kWest, kEast);
+  EXPECT_EQ(yard.grid().version(), built) << "the same cells are blocked";
+  EXPECT_EQ(swollen.corners, before.corners);
+
+  machine.SetSize({1, 2, 16});  // now it reaches further along the wall: other cells
+  const NavPath longer = yard.grid().FindPath(kWest, kEast);
+  EXPECT_GT(yard.grid().version(), built);
+  EXPECT_GT(Length(longer.corners), Length(before.corners)) << "not a path remembered from before";
+}
+
 TEST(NavigationGrid, ObstaclesOverheadOrUnderfootDoNotBlock) {
   Yard yard;
   yard.Wall({0, 3, 0}, {1, 1, 20});         // a sign above a walker's head

@@ -347,6 +347,28 @@ TEST(Lifecycle, LookupsSeeActiveObjectsOnly) {
   EXPECT_EQ(shown->GetComponentInParent<Marked>(), shown->GetComponent<Marked>());
 }
 
+TEST(Lifecycle, TagLookupsFollowRetagsCopiesAndDestructionInSceneOrder) {
+  World world(Quiet().options());
+  Scene& scene = world.scene();
+  GameObject& first = scene.CreateObject("First");
+  GameObject& second = scene.CreateObject("Second");
+  GameObject& third = scene.CreateObject("Third");
+  third.SetTag("Box");
+  first.SetTag("Box");  // tagged last, still found first: scene order, not tagging order
+  EXPECT_THAT(scene.FindGameObjectsWithTag("Box"), ElementsAre(&first, &third));
+
+  first.SetTag("Garbage");
+  second.SetTag("Box");
+  EXPECT_THAT(scene.FindGameObjectsWithTag("Box"), ElementsAre(&second, &third));
+  EXPECT_EQ(scene.FindWithTag("Garbage"), &first);
+
+  GameObject& copy = scene.Instantiate(second);
+  scene.Destroy(second);
+  world.Frame(kFrame);
+  EXPECT_THAT(scene.FindGameObjectsWithTag("Box"), ElementsAre(&third, &copy));
+  EXPECT_EQ(scene.FindGameObjectsWithTag("Untagged").size(), 0u) << "every object has a tag";
+}
+
 TEST(Lifecycle, ReparentingUnderAnInactiveObjectDisables) {
   World world(Quiet().options());
   Journal journal;

@@ -63,6 +63,23 @@ CellRange CellsOf(const Bounds& bounds) {
   return range;
 }
 
+/// Whether `bounds` covers exactly the cells of `range`, as `CellsOf` would find: most moves stay
+/// within their cells, and this costs a few compares where `CellsOf` works every cell out again.
+bool StillCovers(const CellRange& range, const Bounds& bounds) {
+  if (range.oversized) return false;
+  // The cell of `at` is `cell` when its floor is `cell`; a value that is not a number is in none.
+  auto in = [](float at, int cell) {
+    const float scaled = at / kCellSize;
+    return static_cast<float>(cell) <= scaled && scaled < static_cast<float>(cell) + 1.0f;
+  };
+  for (int axis = 0; axis < 3; ++axis) {
+    if (!in(bounds.min[axis], range.min[axis]) || !in(bounds.max[axis], range.max[axis])) {
+      return false;
+    }
+  }
+  return true;
+}
+
 /// Calls `visit(key)` for every cell of `range`.
 template <class Visit>
 void ForEachCell(const CellRange& range, Visit&& visit) {
@@ -444,6 +461,7 @@ void PhysicsWorld::Sync() {
     h.bounds = shape.bounds();
     p.shape = shape;
     p.poseStamp = ++impl.nextPoseStamp;
+    if (p.inGrid && StillCovers(p.cells, h.bounds)) continue;
     const CellRange cells = CellsOf(h.bounds);
     if (!p.inGrid || !(cells == p.cells)) {
       impl.Erase(slot);

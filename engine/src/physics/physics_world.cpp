@@ -143,6 +143,15 @@ struct PhysicsWorld::Impl {
   std::vector<int> dirty;
   std::unordered_map<std::uint64_t, std::vector<int>> cells;
   std::vector<int> oversized;
+  /// The cell lists of the last area query, kept rather than looked up in the map again: a
+  /// character asks about nearly the same area at every step. Good while no cell has been made
+  /// since, as cells are never dropped.
+  struct AreaCells {
+    CellRange range;
+    std::size_t cellsMade = 0;
+    std::vector<const std::vector<int>*> lists;
+  };
+  AreaCells lastArea;
   std::vector<Report> reports;
   std::vector<Ref<Component>> snapshot;
   std::vector<int> scratch;
@@ -232,18 +241,29 @@ struct PhysicsWorld::Impl {
       visit(slot);
     };
     for (int slot : oversized) once(slot);
-    const CellRange range = CellsOf(area);
+    const CellRange range = StillCovers(lastArea.range, area) ? lastArea.range : CellsOf(area);
     if (range.oversized) {
       for (int slot = 0; slot < static_cast<int>(proxies.size()); ++slot) {
         if (proxies[slot].inGrid) once(slot);
       }
       return;
     }
+    for (const std::vector<int>* list : ListsOf(range)) {
+      for (int slot : *list) once(slot);
+    }
+  }
+
+  /// The lists of the cells of `range` that exist, in `ForEachCell`'s order.
+  const std::vector<const std::vector<int>*>& ListsOf(const CellRange& range) {
+    if (range == lastArea.range && cells.size() == lastArea.cellsMade) return lastArea.lists;
+    lastArea.range = range;
+    lastArea.cellsMade = cells.size();
+    lastArea.lists.clear();
     ForEachCell(range, [&](std::uint64_t key) {
       auto it = cells.find(key);
-      if (it == cells.end()) return;
-      for (int slot : it->second) once(slot);
+      if (it != cells.end()) lastArea.lists.push_back(&it->second);
     });
+    return lastArea.lists;
   }
 
   void Mark(int slot) {

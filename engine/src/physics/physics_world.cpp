@@ -104,6 +104,9 @@ struct PhysicsWorld::Impl {
     std::uint8_t layer = 0;
     bool trigger = false;
     bool parked = false;  // its pose is not a number: it touches nothing
+    // Its pairs have been looked at in this step: every pair with it is as it should be, so
+    // the colliders after it in the step need not look at it again.
+    bool looked = false;
   };
   /// One side of a pair: both colliders keep one, with the same serial. No shared table: a
   /// collider touches a handful of others, and a short list beats a hash table's allocations.
@@ -494,14 +497,18 @@ void PhysicsWorld::Step() {
   Sync();
   Impl& impl = *impl_;
   // Nothing below calls game code, so nothing is added to `dirty` while it is walked.
+  // A pair's test gives the same answer from either side, so of two colliders that both moved,
+  // the one looked at second skips the other.
   for (int slot : impl.dirty) {
     Impl::Proxy& p = impl.proxies[slot];
-    const Impl::Hot& h = impl.hot[slot];
+    Impl::Hot& h = impl.hot[slot];
     if (!p.collider || !p.dirty) continue;
     p.dirty = false;
+    h.looked = true;
     // Pairs it had: still touching, still allowed?
     for (int other : impl.Partners(slot)) {
       const Impl::Hot& q = impl.hot[other];
+      if (q.looked) continue;
       const bool keep = !h.parked && !q.parked && (h.trigger || q.trigger) &&
                         LayersMeet(h.layer, q.layer) &&
                         Overlaps(p.shape, impl.proxies[other].shape);
@@ -510,14 +517,14 @@ void PhysicsWorld::Step() {
     if (h.parked) continue;
     // New pairs: what is near it now.
     impl.ForEachNear(slot, [&](int other) {
-      if (other == slot) return;
       const Impl::Hot& q = impl.hot[other];
-      if (!h.bounds.Intersects(q.bounds) || q.parked || q.object == h.object) return;
+      if (q.looked || !h.bounds.Intersects(q.bounds) || q.parked || q.object == h.object) return;
       if (!(h.trigger || q.trigger) || !LayersMeet(h.layer, q.layer)) return;
       if (impl.Find(slot, other)) return;
       if (Overlaps(p.shape, impl.proxies[other].shape)) impl.Begin(slot, other);
     });
   }
+  for (int slot : impl.dirty) impl.hot[slot].looked = false;
   impl.dirty.clear();
   Drain();
 }

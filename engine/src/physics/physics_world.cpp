@@ -614,6 +614,12 @@ std::uint64_t PhysicsWorld::PoseStamp(const Collider& collider) const {
   return collider.proxy_ >= 0 ? impl_->proxies[collider.proxy_].poseStamp : 0;
 }
 
+const ColliderShape* PhysicsWorld::PlacedShape(const Collider& collider) const {
+  if (collider.proxy_ < 0) return nullptr;
+  const Impl::Proxy& p = impl_->proxies[collider.proxy_];
+  return p.stale || impl_->hot[collider.proxy_].parked ? nullptr : &p.shape;
+}
+
 std::size_t PhysicsWorld::colliderCount() const { return impl_->live; }
 
 std::size_t PhysicsWorld::pairCount() const { return impl_->pairCount; }

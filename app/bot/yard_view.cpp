@@ -50,12 +50,24 @@ constexpr float kKeepOff = 0.4f + 0.36f;
 /// A walk that ends this near its point, world units, has got there.
 constexpr float kReachDistance = 1.0f;
 
-/// The middle of `object`'s trigger volume, where a carrier must stand; its position without one.
-glm::vec3 TriggerCentre(const engine::GameObject& object) {
-  for (const auto* collider : object.GetComponents<engine::Collider>()) {
-    if (collider->isTrigger()) return collider->bounds().center();
+const engine::Collider* Get(const engine::Collider* collider) { return collider; }
+const engine::Collider* Get(const engine::Ref<engine::Collider>& collider) {
+  return collider.get();
+}
+
+/// The middle of the first trigger volume among `object`'s `colliders`, where a carrier must
+/// stand; its position without one.
+template <class Colliders>
+glm::vec3 TriggerCentre(const engine::GameObject& object, const Colliders& colliders) {
+  for (const auto& entry : colliders) {
+    const engine::Collider* collider = Get(entry);
+    if (collider && collider->isTrigger()) return collider->bounds().center();
   }
   return object.transform().position();
+}
+
+glm::vec3 TriggerCentre(const engine::GameObject& object) {
+  return TriggerCentre(object, object.GetComponents<engine::Collider>());
 }
 
 std::string PadName(const game::UI_Button_Interactable& pad) {
@@ -77,7 +89,35 @@ bool Shown(const engine::Component* component) {
   return component && component->enabled() && component->gameObject().activeInHierarchy();
 }
 
+/// The patches that the shown triggers among `colliders` cover, with the margin a walker keeps.
+template <class Colliders>
+void AddStops(const Colliders& colliders, std::vector<engine::AvoidArea>& areas) {
+  for (const auto& entry : colliders) {
+    const engine::Collider* collider = Get(entry);
+    if (!collider || !collider->isTrigger() || !Shown(collider)) continue;
+    const engine::Bounds bounds = collider->bounds();
+    const glm::vec3 size = bounds.size();
+    areas.push_back(
+        {{bounds.center().x, bounds.center().z}, 0.5f * std::max(size.x, size.z) + kKeepOff});
+  }
+}
+
+template <class T>
+void AddShownStops(const std::vector<T>& kept, std::vector<engine::AvoidArea>& areas) {
+  for (const auto& stop : kept) {
+    if (Shown(stop.component.get())) AddStops(stop.colliders, areas);
+  }
+}
+
 }  // namespace
+
+template <class T>
+YardView::Kept<T>::Kept(T* found) : component(found) {
+  for (engine::Collider* collider :
+       found->gameObject().template GetComponents<engine::Collider>()) {
+    colliders.emplace_back(collider);
+  }
+}
 
 YardView::YardView(engine::World& world) : world_(world) {
   player_ = world.scene().FindWithTag(game::kPlayerTag);
@@ -89,10 +129,12 @@ YardView::YardView(engine::World& world) : world_(world) {
       hireButtons_.emplace_back(hire);
     }
     if (auto* place = object.GetComponent<game::WarehousePlace>()) places_.emplace_back(place);
-    if (auto* recycle = object.GetComponent<game::UIRecycle>()) recycleUpgrade_ = recycle;
+    if (auto* recycle = object.GetComponent<game::UIRecycle>()) {
+      recycleUpgrade_ = Kept<game::UIRecycle>(recycle);
+    }
     if (auto* button = object.GetComponent<game::UIButton_OpenWrapper>();
         button && !button->worldMapButton) {
-      upgradeButton_ = button;
+      upgradeButton_ = Kept<game::UIButton_OpenWrapper>(button);
     }
     if (auto* stack = object.GetComponent<game::VehicleWarehouse>()) loadingStack_ = stack;
     if (auto* tutorial = object.GetComponent<game::TutorialManager>()) tutorial_ = tutorial;
@@ -184,13 +226,13 @@ std::vector<engine::GameObject*> YardView::ButtonsIn(engine::GameObject& window,
 
 std::vector<Offer> YardView::offers() const {
   std::vector<Offer> offers;
-  for (const auto& ref : pads_) {
-    const game::UI_Button_Interactable* pad = ref.get();
+  for (const auto& kept : pads_) {
+    const game::UI_Button_Interactable* pad = kept.component.get();
     if (!Shown(pad)) continue;
     offers.push_back({PadName(*pad), pad->_price, pad->gameObject().transform().position()});
   }
-  for (const auto& ref : hireButtons_) {
-    const game::UIButton_HireWorker* button = ref.get();
+  for (const auto& kept : hireButtons_) {
+    const game::UIButton_HireWorker* button = kept.component.get();
     if (!Shown(button)) continue;
     offers.push_back({"worker " + std::to_string(button->_id), static_cast<float>(button->_price),
                       button->gameObject().transform().position()});
@@ -202,43 +244,30 @@ std::vector<Offer> YardView::offers() const {
 void YardView::AddUpgradeOffers(std::vector<Offer>& offers) const {
   // The windows these buttons open show the next level's price.
   const game::RecycleManager* recycle = game::ComponentsManager::RecycleManager();
-  if (recycle && Shown(recycleUpgrade_.get()) &&
+  if (recycle && Shown(recycleUpgrade_.component.get()) &&
       recycle->GetUpgradeLevel() < game::RecycleManager::kMaxUpgradeLevel) {
-    offers.push_back({"recycle upgrade", static_cast<float>(recycle->GetPrice()),
-                      TriggerCentre(recycleUpgrade_->gameObject())});
+    offers.push_back(
+        {"recycle upgrade", static_cast<float>(recycle->GetPrice()),
+         TriggerCentre(recycleUpgrade_.component->gameObject(), recycleUpgrade_.colliders)});
   }
   const game::UpgradeManager* upgrades = game::ComponentsManager::UpgradeManager();
   constexpr int kCapacity = game::UpgradeManager::kCapacity;
-  if (upgrades && Shown(upgradeButton_.get()) &&
+  if (upgrades && Shown(upgradeButton_.component.get()) &&
       upgrades->GetLevel(kCapacity) < game::UpgradeManager::kMaxLevel) {
-    offers.push_back({"upgrade capacity", static_cast<float>(upgrades->GetPrice(kCapacity)),
-                      TriggerCentre(upgradeButton_->gameObject())});
+    offers.push_back(
+        {"upgrade capacity", static_cast<float>(upgrades->GetPrice(kCapacity)),
+         TriggerCentre(upgradeButton_.component->gameObject(), upgradeButton_.colliders)});
   }
 }
 
 std::vector<engine::AvoidArea> YardView::floorStops() const {
   std::vector<engine::AvoidArea> areas;
-  const auto add = [&areas](const engine::GameObject& object) {
-    for (const auto* collider : object.GetComponents<engine::Collider>()) {
-      if (!collider->isTrigger() || !Shown(collider)) continue;
-      const engine::Bounds bounds = collider->bounds();
-      const glm::vec3 size = bounds.size();
-      areas.push_back(
-          {{bounds.center().x, bounds.center().z}, 0.5f * std::max(size.x, size.z) + kKeepOff});
-    }
-  };
-  for (const auto& pad : pads_) {
-    if (Shown(pad.get())) add(pad->gameObject());
-  }
-  for (const auto& button : hireButtons_) {
-    if (Shown(button.get())) add(button->gameObject());
-  }
-  for (const auto& place : places_) {
-    if (Shown(place.get())) add(place->gameObject());
-  }
+  AddShownStops(pads_, areas);
+  AddShownStops(hireButtons_, areas);
+  AddShownStops(places_, areas);
   for (const engine::GameObject* button :
        world_.scene().FindGameObjectsWithTag(game::kUiButtonInSceneTag)) {
-    add(*button);
+    AddStops(button->GetComponents<engine::Collider>(), areas);
   }
   return areas;
 }
@@ -298,10 +327,11 @@ std::vector<SeenMachine> YardView::builtMachines() const {
 
 std::vector<SeenPlace> YardView::places() const {
   std::vector<SeenPlace> seen;
-  for (const auto& ref : places_) {
-    const game::WarehousePlace* place = ref.get();
+  for (const auto& kept : places_) {
+    const game::WarehousePlace* place = kept.component.get();
     if (!Shown(place)) continue;
-    seen.push_back({place->id, place->ItemInWarehouse(), TriggerCentre(place->gameObject())});
+    seen.push_back(
+        {place->id, place->ItemInWarehouse(), TriggerCentre(place->gameObject(), kept.colliders)});
   }
   return seen;
 }

@@ -1,7 +1,10 @@
 #include "app/bot/yard_view.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <glm/geometric.hpp>
+#include <string_view>
 #include <utility>
 
 #include "engine/animation/animator.h"
@@ -108,6 +111,43 @@ void AddShownStops(const std::vector<T>& kept, std::vector<engine::AvoidArea>& a
     if (Shown(stop.component.get())) AddStops(stop.colliders, areas);
   }
 }
+
+/// Writes counts over the ones of an earlier look, keeping each name that stands where it stood:
+/// the yard's lists keep their shape, and a name costs more to build than to compare.
+class CountWriter {
+ public:
+  explicit CountWriter(std::vector<std::pair<std::string, int>>& counts) : counts_(counts) {}
+
+  void Put(std::string_view what, int count) { Put(what, std::string_view(), count); }
+  /// Counted under `what` and the number: "machine 3".
+  template <class Number>
+  void Put(std::string_view what, Number number, int count) {
+    std::array<char, 24> digits{};
+    const char* end = std::to_chars(digits.data(), digits.data() + digits.size(), number).ptr;
+    Put(what, std::string_view(digits.data(), end), count);
+  }
+  /// Drops what the earlier look counted past this one's end.
+  void Finish() { counts_.resize(next_); }
+
+ private:
+  void Put(std::string_view what, std::string_view number, int count) {
+    if (next_ == counts_.size()) counts_.emplace_back();
+    auto& [name, value] = counts_[next_++];
+    if (!Named(name, what, number)) {
+      name.assign(what);
+      if (!number.empty()) name.append(" ").append(number);
+    }
+    value = count;
+  }
+  static bool Named(std::string_view name, std::string_view what, std::string_view number) {
+    if (number.empty()) return name == what;
+    return name.size() == what.size() + 1 + number.size() && name.starts_with(what) &&
+           name[what.size()] == ' ' && name.ends_with(number);
+  }
+
+  std::vector<std::pair<std::string, int>>& counts_;
+  std::size_t next_ = 0;
+};
 
 }  // namespace
 
@@ -387,48 +427,45 @@ std::vector<glm::vec3> YardView::coins() const {
   return coins;
 }
 
-std::vector<std::pair<std::string, int>> YardView::progress() const {
-  std::vector<std::pair<std::string, int>> counts;
+void YardView::ReadProgress(std::vector<std::pair<std::string, int>>& counts) const {
+  CountWriter write(counts);
   if (const game::MachinesManager* machines = game::ComponentsManager::MachinesManager()) {
     for (const game::MachineData& data : machines->machinesItem) {
-      const std::string name = "machine " + std::to_string(data.ID);
-      counts.emplace_back(name, data.IsActive);
-      counts.emplace_back("machine upgrade " + std::to_string(data.ID),
-                          data.IsActive ? data.Level : 0);
+      write.Put("machine", data.ID, data.IsActive);
+      write.Put("machine upgrade", data.ID, data.IsActive ? data.Level : 0);
     }
   }
   if (const game::RecycleManager* modules = game::ComponentsManager::RecycleManager()) {
     for (std::size_t i = 0; i < modules->_recycleMachineItems.size(); ++i) {
-      counts.emplace_back("module " + std::to_string(i), modules->_recycleMachineItems[i].IsActive);
+      write.Put("module", i, modules->_recycleMachineItems[i].IsActive);
     }
   }
   if (const game::RecycleManager* recycle = game::ComponentsManager::RecycleManager()) {
-    counts.emplace_back("recycle upgrade", recycle->GetUpgradeLevel());
+    write.Put("recycle upgrade", recycle->GetUpgradeLevel());
   }
   if (const game::VehicleManager* vehicles = game::ComponentsManager::VehicleManager()) {
     for (std::size_t i = 0; i < vehicles->vehicles.size(); ++i) {
       const game::VehicleTask* vehicle = vehicles->vehicles[i].get();
-      counts.emplace_back("vehicle " + std::to_string(i),
-                          vehicle && vehicle->GetState() != game::VehicleTask::State::Locked);
+      write.Put("vehicle", i, vehicle && vehicle->GetState() != game::VehicleTask::State::Locked);
     }
   }
   if (const game::WorkersManager* workers = game::ComponentsManager::WorkersManager()) {
     for (std::size_t i = 0; i < workers->workerItems.size(); ++i) {
       const engine::GameObject* npc = workers->workerItems[i].NPCObject.get();
-      counts.emplace_back("worker " + std::to_string(i), npc && npc->activeInHierarchy());
+      write.Put("worker", i, npc && npc->activeInHierarchy());
     }
   }
   if (const game::UpgradeManager* upgrades = game::ComponentsManager::UpgradeManager()) {
-    counts.emplace_back("upgrade capacity", upgrades->GetLevel(game::UpgradeManager::kCapacity));
-    counts.emplace_back("upgrade speed", upgrades->GetLevel(game::UpgradeManager::kSpeed));
+    write.Put("upgrade capacity", upgrades->GetLevel(game::UpgradeManager::kCapacity));
+    write.Put("upgrade speed", upgrades->GetLevel(game::UpgradeManager::kSpeed));
   }
   if (const game::UnlockAreaManager* areas = areas_.get()) {
     for (std::size_t i = 0; i < areas->unlockItems.size(); ++i) {
-      counts.emplace_back("area " + std::to_string(i + 1), areas->IsOpen(areas->unlockItems[i]));
+      write.Put("area", i + 1, areas->IsOpen(areas->unlockItems[i]));
     }
   }
-  counts.emplace_back("tutorial", tutorialFinished());
-  return counts;
+  write.Put("tutorial", tutorialFinished());
+  write.Finish();
 }
 
 bool YardView::tutorialFinished() const {

@@ -117,8 +117,9 @@ class YardView {
   std::vector<glm::vec3> coins() const;
 
   /// Counts of what has been bought, for the milestones: machines, modules, vehicle places,
-  /// workers, machine levels, character upgrades, open areas.
-  std::vector<std::pair<std::string, int>> progress() const;
+  /// workers, machine levels, character upgrades, open areas. Written over `counts`, reusing the
+  /// names an earlier call left there.
+  void ReadProgress(std::vector<std::pair<std::string, int>>& counts) const;
   bool tutorialFinished() const;
 
  private:

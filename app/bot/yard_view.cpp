@@ -411,10 +411,10 @@ std::vector<glm::vec3> YardView::lyingGarbage() const {
   std::vector<glm::vec3> lying;
   for (const engine::GameObject* piece :
        world_.scene().FindGameObjectsWithTag(game::CarriedGarbage::kTag)) {
-    if (piece->GetComponentInParent<game::PlayerBag>()) continue;
     const glm::vec3 at = piece->transform().position();
-    // Pieces still falling from the truck, or flying into the machine, cannot be picked yet.
-    if (at.y < 0.6f) lying.push_back(at);
+    // Pieces still falling from the truck, or flying into the machine, cannot be picked yet; the
+    // height, cheaper to read than the parents, rules out most carried ones too.
+    if (at.y < 0.6f && !piece->GetComponentInParent<game::PlayerBag>()) lying.push_back(at);
   }
   return lying;
 }

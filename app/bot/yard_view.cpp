@@ -92,6 +92,13 @@ bool Shown(const engine::Component* component) {
   return component && component->enabled() && component->gameObject().activeInHierarchy();
 }
 
+/// Held in a stack: something above the piece carries a bag. Pieces on the floor stand at the
+/// root, with no parents to search.
+bool InABag(const engine::GameObject& piece) {
+  const engine::Transform* holder = piece.transform().parent();
+  return holder && holder->gameObject().GetComponentInParent<game::PlayerBag>();
+}
+
 /// The patches that the shown triggers among `colliders` cover, with the margin a walker keeps.
 template <class Colliders>
 void AddStops(const Colliders& colliders, std::vector<engine::AvoidArea>& areas) {
@@ -414,7 +421,7 @@ std::vector<glm::vec3> YardView::lyingGarbage() const {
     const glm::vec3 at = piece->transform().position();
     // Pieces still falling from the truck, or flying into the machine, cannot be picked yet; the
     // height, cheaper to read than the parents, rules out most carried ones too.
-    if (at.y < 0.6f && !piece->GetComponentInParent<game::PlayerBag>()) lying.push_back(at);
+    if (at.y < 0.6f && !InABag(*piece)) lying.push_back(at);
   }
   return lying;
 }

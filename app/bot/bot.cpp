@@ -51,8 +51,9 @@ Bot::Bot(engine::World& world, std::ostream& milestones, BalanceReport* report, 
       report_(report),
       options_(std::move(options)),
       view_(world),
-      walker_(world),
-      progress_(view_.progress()) {}
+      walker_(world) {
+  view_.ReadProgress(progress_);
+}
 
 void Bot::Frame(float deltaTime) {
   time_ += deltaTime;
@@ -144,7 +145,8 @@ bool Bot::WatchAdvertisement() {
 }
 
 void Bot::ReportProgress() {
-  std::vector<std::pair<std::string, int>> now = view_.progress();
+  std::vector<std::pair<std::string, int>>& now = progressNow_;
+  view_.ReadProgress(now);
   for (std::size_t i = 0; i < now.size(); ++i) {
     const auto& [what, count] = now[i];
     if (count <= CountOf(progress_, i, what)) continue;
@@ -167,7 +169,7 @@ void Bot::ReportProgress() {
   for (std::size_t i = 0; i < now.size(); ++i) {
     if (now[i].second > CountOf(progress_, i, now[i].first)) prices_.erase(now[i].first);
   }
-  progress_ = std::move(now);
+  std::swap(progress_, now);
 }
 
 void Bot::NotePrices() {

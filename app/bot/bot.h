@@ -81,6 +81,8 @@ class Bot {
   StickWalker walker_;
   std::optional<Errand> errand_;
   std::vector<std::pair<std::string, int>> progress_;
+  /// This look's counts, written over the look before last's to reuse their names.
+  std::vector<std::pair<std::string, int>> progressNow_;
   std::vector<std::string> bought_;
   std::map<std::string, float> prices_;
   /// Windows already answered with a purchase since they opened.

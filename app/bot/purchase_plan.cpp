@@ -23,15 +23,16 @@ bool Affords(const YardView& view, float price) { return view.money() > price + 
 }  // namespace
 
 std::optional<Errand> ChoosePurchase(const YardView& view, double sinceLastPurchase) {
+  const std::vector<Offer> offers = view.offers();
   float price = 0.0f;
-  std::optional<Errand> next = NextPurchase(view, &price);
+  std::optional<Errand> next = NextPurchase(view, offers, &price);
   if (next && Affords(view, price)) return next;
   // Upgrades wait for what adds to the yard, unless they cost little beside it, or nothing has
   // been bought for a while: something new every few minutes keeps a game going.
   const bool longWait = sinceLastPurchase > kPatienceSeconds;
   const float budget = next ? (longWait ? kLongWaitShare : kUpgradeShare) * price : view.money();
   std::optional<Offer> cheapest;
-  for (const Offer& offer : view.offers()) {
+  for (const Offer& offer : offers) {
     if (IsUpgrade(offer) && offer.price <= budget && Affords(view, offer.price) &&
         (!cheapest || offer.price < cheapest->price)) {
       cheapest = offer;
@@ -41,10 +42,11 @@ std::optional<Errand> ChoosePurchase(const YardView& view, double sinceLastPurch
   return Errand{cheapest->where, cheapest->what, true};
 }
 
-std::optional<Errand> NextPurchase(const YardView& view, float* price) {
+std::optional<Errand> NextPurchase(const YardView& view, const std::vector<Offer>& offers,
+                                   float* price) {
   std::optional<Offer> main;
   std::optional<Offer> upgrade;
-  for (const Offer& offer : view.offers()) {
+  for (const Offer& offer : offers) {
     std::optional<Offer>& slot = IsUpgrade(offer) ? upgrade : main;
     if ((!slot || offer.price < slot->price) && view.Reachable(offer.where)) slot = offer;
   }

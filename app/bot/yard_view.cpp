@@ -1,7 +1,10 @@
 #include "app/bot/yard_view.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <glm/geometric.hpp>
+#include <string_view>
 #include <utility>
 
 #include "engine/animation/animator.h"
@@ -50,12 +53,24 @@ constexpr float kKeepOff = 0.4f + 0.36f;
 /// A walk that ends this near its point, world units, has got there.
 constexpr float kReachDistance = 1.0f;
 
-/// The middle of `object`'s trigger volume, where a carrier must stand; its position without one.
-glm::vec3 TriggerCentre(const engine::GameObject& object) {
-  for (const auto* collider : object.GetComponents<engine::Collider>()) {
-    if (collider->isTrigger()) return collider->bounds().center();
+const engine::Collider* Get(const engine::Collider* collider) { return collider; }
+const engine::Collider* Get(const engine::Ref<engine::Collider>& collider) {
+  return collider.get();
+}
+
+/// The middle of the first trigger volume among `object`'s `colliders`, where a carrier must
+/// stand; its position without one.
+template <class Colliders>
+glm::vec3 TriggerCentre(const engine::GameObject& object, const Colliders& colliders) {
+  for (const auto& entry : colliders) {
+    const engine::Collider* collider = Get(entry);
+    if (collider && collider->isTrigger()) return collider->bounds().center();
   }
   return object.transform().position();
+}
+
+glm::vec3 TriggerCentre(const engine::GameObject& object) {
+  return TriggerCentre(object, object.GetComponents<engine::Collider>());
 }
 
 std::string PadName(const game::UI_Button_Interactable& pad) {
@@ -77,7 +92,79 @@ bool Shown(const engine::Component* component) {
   return component && component->enabled() && component->gameObject().activeInHierarchy();
 }
 
+/// Held in a stack: something above the piece carries a bag. Pieces on the floor stand at the
+/// root, with no parents to search.
+bool InABag(const engine::GameObject& piece) {
+  const engine::Transform* holder = piece.transform().parent();
+  return holder && holder->gameObject().GetComponentInParent<game::PlayerBag>();
+}
+
+/// The patches that the shown triggers among `colliders` cover, with the margin a walker keeps.
+template <class Colliders>
+void AddStops(const Colliders& colliders, std::vector<engine::AvoidArea>& areas) {
+  for (const auto& entry : colliders) {
+    const engine::Collider* collider = Get(entry);
+    if (!collider || !collider->isTrigger() || !Shown(collider)) continue;
+    const engine::Bounds bounds = collider->bounds();
+    const glm::vec3 size = bounds.size();
+    areas.push_back(
+        {{bounds.center().x, bounds.center().z}, 0.5f * std::max(size.x, size.z) + kKeepOff});
+  }
+}
+
+template <class T>
+void AddShownStops(const std::vector<T>& kept, std::vector<engine::AvoidArea>& areas) {
+  for (const auto& stop : kept) {
+    if (Shown(stop.component.get())) AddStops(stop.colliders, areas);
+  }
+}
+
+/// Writes counts over the ones of an earlier look, keeping each name that stands where it stood:
+/// the yard's lists keep their shape, and a name costs more to build than to compare.
+class CountWriter {
+ public:
+  explicit CountWriter(std::vector<std::pair<std::string, int>>& counts) : counts_(counts) {}
+
+  void Put(std::string_view what, int count) { Put(what, std::string_view(), count); }
+  /// Counted under `what` and the number: "machine 3".
+  template <class Number>
+  void Put(std::string_view what, Number number, int count) {
+    std::array<char, 24> digits{};
+    const char* end = std::to_chars(digits.data(), digits.data() + digits.size(), number).ptr;
+    Put(what, std::string_view(digits.data(), end), count);
+  }
+  /// Drops what the earlier look counted past this one's end.
+  void Finish() { counts_.resize(next_); }
+
+ private:
+  void Put(std::string_view what, std::string_view number, int count) {
+    if (next_ == counts_.size()) counts_.emplace_back();
+    auto& [name, value] = counts_[next_++];
+    if (!Named(name, what, number)) {
+      name.assign(what);
+      if (!number.empty()) name.append(" ").append(number);
+    }
+    value = count;
+  }
+  static bool Named(std::string_view name, std::string_view what, std::string_view number) {
+    if (number.empty()) return name == what;
+    return name.size() == what.size() + 1 + number.size() && name.starts_with(what) &&
+           name[what.size()] == ' ' && name.ends_with(number);
+  }
+
+  std::vector<std::pair<std::string, int>>& counts_;
+  std::size_t next_ = 0;
+};
+
 }  // namespace
+
+template <class T>
+YardView::Kept<T>::Kept(T* found) : component(found) {
+  for (engine::Collider* collider :
+       found->gameObject().template GetComponents<engine::Collider>()) {
+    colliders.emplace_back(collider);
+  }
+}
 
 YardView::YardView(engine::World& world) : world_(world) {
   player_ = world.scene().FindWithTag(game::kPlayerTag);
@@ -89,10 +176,12 @@ YardView::YardView(engine::World& world) : world_(world) {
       hireButtons_.emplace_back(hire);
     }
     if (auto* place = object.GetComponent<game::WarehousePlace>()) places_.emplace_back(place);
-    if (auto* recycle = object.GetComponent<game::UIRecycle>()) recycleUpgrade_ = recycle;
+    if (auto* recycle = object.GetComponent<game::UIRecycle>()) {
+      recycleUpgrade_ = Kept<game::UIRecycle>(recycle);
+    }
     if (auto* button = object.GetComponent<game::UIButton_OpenWrapper>();
         button && !button->worldMapButton) {
-      upgradeButton_ = button;
+      upgradeButton_ = Kept<game::UIButton_OpenWrapper>(button);
     }
     if (auto* stack = object.GetComponent<game::VehicleWarehouse>()) loadingStack_ = stack;
     if (auto* tutorial = object.GetComponent<game::TutorialManager>()) tutorial_ = tutorial;
@@ -184,13 +273,13 @@ std::vector<engine::GameObject*> YardView::ButtonsIn(engine::GameObject& window,
 
 std::vector<Offer> YardView::offers() const {
   std::vector<Offer> offers;
-  for (const auto& ref : pads_) {
-    const game::UI_Button_Interactable* pad = ref.get();
+  for (const auto& kept : pads_) {
+    const game::UI_Button_Interactable* pad = kept.component.get();
     if (!Shown(pad)) continue;
     offers.push_back({PadName(*pad), pad->_price, pad->gameObject().transform().position()});
   }
-  for (const auto& ref : hireButtons_) {
-    const game::UIButton_HireWorker* button = ref.get();
+  for (const auto& kept : hireButtons_) {
+    const game::UIButton_HireWorker* button = kept.component.get();
     if (!Shown(button)) continue;
     offers.push_back({"worker " + std::to_string(button->_id), static_cast<float>(button->_price),
                       button->gameObject().transform().position()});
@@ -202,43 +291,30 @@ std::vector<Offer> YardView::offers() const {
 void YardView::AddUpgradeOffers(std::vector<Offer>& offers) const {
   // The windows these buttons open show the next level's price.
   const game::RecycleManager* recycle = game::ComponentsManager::RecycleManager();
-  if (recycle && Shown(recycleUpgrade_.get()) &&
+  if (recycle && Shown(recycleUpgrade_.component.get()) &&
       recycle->GetUpgradeLevel() < game::RecycleManager::kMaxUpgradeLevel) {
-    offers.push_back({"recycle upgrade", static_cast<float>(recycle->GetPrice()),
-                      TriggerCentre(recycleUpgrade_->gameObject())});
+    offers.push_back(
+        {"recycle upgrade", static_cast<float>(recycle->GetPrice()),
+         TriggerCentre(recycleUpgrade_.component->gameObject(), recycleUpgrade_.colliders)});
   }
   const game::UpgradeManager* upgrades = game::ComponentsManager::UpgradeManager();
   constexpr int kCapacity = game::UpgradeManager::kCapacity;
-  if (upgrades && Shown(upgradeButton_.get()) &&
+  if (upgrades && Shown(upgradeButton_.component.get()) &&
       upgrades->GetLevel(kCapacity) < game::UpgradeManager::kMaxLevel) {
-    offers.push_back({"upgrade capacity", static_cast<float>(upgrades->GetPrice(kCapacity)),
-                      TriggerCentre(upgradeButton_->gameObject())});
+    offers.push_back(
+        {"upgrade capacity", static_cast<float>(upgrades->GetPrice(kCapacity)),
+         TriggerCentre(upgradeButton_.component->gameObject(), upgradeButton_.colliders)});
   }
 }
 
 std::vector<engine::AvoidArea> YardView::floorStops() const {
   std::vector<engine::AvoidArea> areas;
-  const auto add = [&areas](const engine::GameObject& object) {
-    for (const auto* collider : object.GetComponents<engine::Collider>()) {
-      if (!collider->isTrigger() || !Shown(collider)) continue;
-      const engine::Bounds bounds = collider->bounds();
-      const glm::vec3 size = bounds.size();
-      areas.push_back(
-          {{bounds.center().x, bounds.center().z}, 0.5f * std::max(size.x, size.z) + kKeepOff});
-    }
-  };
-  for (const auto& pad : pads_) {
-    if (Shown(pad.get())) add(pad->gameObject());
-  }
-  for (const auto& button : hireButtons_) {
-    if (Shown(button.get())) add(button->gameObject());
-  }
-  for (const auto& place : places_) {
-    if (Shown(place.get())) add(place->gameObject());
-  }
+  AddShownStops(pads_, areas);
+  AddShownStops(hireButtons_, areas);
+  AddShownStops(places_, areas);
   for (const engine::GameObject* button :
        world_.scene().FindGameObjectsWithTag(game::kUiButtonInSceneTag)) {
-    add(*button);
+    AddStops(button->GetComponents<engine::Collider>(), areas);
   }
   return areas;
 }
@@ -298,10 +374,11 @@ std::vector<SeenMachine> YardView::builtMachines() const {
 
 std::vector<SeenPlace> YardView::places() const {
   std::vector<SeenPlace> seen;
-  for (const auto& ref : places_) {
-    const game::WarehousePlace* place = ref.get();
+  for (const auto& kept : places_) {
+    const game::WarehousePlace* place = kept.component.get();
     if (!Shown(place)) continue;
-    seen.push_back({place->id, place->ItemInWarehouse(), TriggerCentre(place->gameObject())});
+    seen.push_back(
+        {place->id, place->ItemInWarehouse(), TriggerCentre(place->gameObject(), kept.colliders)});
   }
   return seen;
 }
@@ -341,10 +418,10 @@ std::vector<glm::vec3> YardView::lyingGarbage() const {
   std::vector<glm::vec3> lying;
   for (const engine::GameObject* piece :
        world_.scene().FindGameObjectsWithTag(game::CarriedGarbage::kTag)) {
-    if (piece->GetComponentInParent<game::PlayerBag>()) continue;
     const glm::vec3 at = piece->transform().position();
-    // Pieces still falling from the truck, or flying into the machine, cannot be picked yet.
-    if (at.y < 0.6f) lying.push_back(at);
+    // Pieces still falling from the truck, or flying into the machine, cannot be picked yet; the
+    // height, cheaper to read than the parents, rules out most carried ones too.
+    if (at.y < 0.6f && !InABag(*piece)) lying.push_back(at);
   }
   return lying;
 }
@@ -357,48 +434,45 @@ std::vector<glm::vec3> YardView::coins() const {
   return coins;
 }
 
-std::vector<std::pair<std::string, int>> YardView::progress() const {
-  std::vector<std::pair<std::string, int>> counts;
+void YardView::ReadProgress(std::vector<std::pair<std::string, int>>& counts) const {
+  CountWriter write(counts);
   if (const game::MachinesManager* machines = game::ComponentsManager::MachinesManager()) {
     for (const game::MachineData& data : machines->machinesItem) {
-      const std::string name = "machine " + std::to_string(data.ID);
-      counts.emplace_back(name, data.IsActive);
-      counts.emplace_back("machine upgrade " + std::to_string(data.ID),
-                          data.IsActive ? data.Level : 0);
+      write.Put("machine", data.ID, data.IsActive);
+      write.Put("machine upgrade", data.ID, data.IsActive ? data.Level : 0);
     }
   }
   if (const game::RecycleManager* modules = game::ComponentsManager::RecycleManager()) {
     for (std::size_t i = 0; i < modules->_recycleMachineItems.size(); ++i) {
-      counts.emplace_back("module " + std::to_string(i), modules->_recycleMachineItems[i].IsActive);
+      write.Put("module", i, modules->_recycleMachineItems[i].IsActive);
     }
   }
   if (const game::RecycleManager* recycle = game::ComponentsManager::RecycleManager()) {
-    counts.emplace_back("recycle upgrade", recycle->GetUpgradeLevel());
+    write.Put("recycle upgrade", recycle->GetUpgradeLevel());
   }
   if (const game::VehicleManager* vehicles = game::ComponentsManager::VehicleManager()) {
     for (std::size_t i = 0; i < vehicles->vehicles.size(); ++i) {
       const game::VehicleTask* vehicle = vehicles->vehicles[i].get();
-      counts.emplace_back("vehicle " + std::to_string(i),
-                          vehicle && vehicle->GetState() != game::VehicleTask::State::Locked);
+      write.Put("vehicle", i, vehicle && vehicle->GetState() != game::VehicleTask::State::Locked);
     }
   }
   if (const game::WorkersManager* workers = game::ComponentsManager::WorkersManager()) {
     for (std::size_t i = 0; i < workers->workerItems.size(); ++i) {
       const engine::GameObject* npc = workers->workerItems[i].NPCObject.get();
-      counts.emplace_back("worker " + std::to_string(i), npc && npc->activeInHierarchy());
+      write.Put("worker", i, npc && npc->activeInHierarchy());
     }
   }
   if (const game::UpgradeManager* upgrades = game::ComponentsManager::UpgradeManager()) {
-    counts.emplace_back("upgrade capacity", upgrades->GetLevel(game::UpgradeManager::kCapacity));
-    counts.emplace_back("upgrade speed", upgrades->GetLevel(game::UpgradeManager::kSpeed));
+    write.Put("upgrade capacity", upgrades->GetLevel(game::UpgradeManager::kCapacity));
+    write.Put("upgrade speed", upgrades->GetLevel(game::UpgradeManager::kSpeed));
   }
   if (const game::UnlockAreaManager* areas = areas_.get()) {
     for (std::size_t i = 0; i < areas->unlockItems.size(); ++i) {
-      counts.emplace_back("area " + std::to_string(i + 1), areas->IsOpen(areas->unlockItems[i]));
+      write.Put("area", i + 1, areas->IsOpen(areas->unlockItems[i]));
     }
   }
-  counts.emplace_back("tutorial", tutorialFinished());
-  return counts;
+  write.Put("tutorial", tutorialFinished());
+  write.Finish();
 }
 
 bool YardView::tutorialFinished() const {

@@ -12,6 +12,7 @@
 
 namespace engine {
 class Animator;
+class Collider;
 class World;
 }  // namespace engine
 
@@ -116,22 +117,33 @@ class YardView {
   std::vector<glm::vec3> coins() const;
 
   /// Counts of what has been bought, for the milestones: machines, modules, vehicle places,
-  /// workers, machine levels, character upgrades, open areas.
-  std::vector<std::pair<std::string, int>> progress() const;
+  /// workers, machine levels, character upgrades, open areas. Written over `counts`, reusing the
+  /// names an earlier call left there.
+  void ReadProgress(std::vector<std::pair<std::string, int>>& counts) const;
   bool tutorialFinished() const;
 
  private:
+  /// A component that stays, found once with its object's colliders: its trigger is where it is
+  /// stepped on, looked at every think, and such objects never gain or lose a collider.
+  template <class T>
+  struct Kept {
+    Kept() = default;
+    explicit Kept(T* found);
+    engine::Ref<T> component;
+    std::vector<engine::Ref<engine::Collider>> colliders;
+  };
+
   void AddUpgradeOffers(std::vector<Offer>& offers) const;
 
   engine::World& world_;
   engine::Ref<engine::GameObject> player_;
   engine::Ref<game::PlayerBag> bag_;
   std::vector<engine::Ref<engine::Animator>> windows_;
-  std::vector<engine::Ref<game::UI_Button_Interactable>> pads_;
-  std::vector<engine::Ref<game::UIButton_HireWorker>> hireButtons_;
-  engine::Ref<game::UIRecycle> recycleUpgrade_;
-  engine::Ref<game::UIButton_OpenWrapper> upgradeButton_;
-  std::vector<engine::Ref<game::WarehousePlace>> places_;
+  std::vector<Kept<game::UI_Button_Interactable>> pads_;
+  std::vector<Kept<game::UIButton_HireWorker>> hireButtons_;
+  Kept<game::UIRecycle> recycleUpgrade_;
+  Kept<game::UIButton_OpenWrapper> upgradeButton_;
+  std::vector<Kept<game::WarehousePlace>> places_;
   engine::Ref<game::VehicleWarehouse> loadingStack_;
   engine::Ref<game::TutorialManager> tutorial_;
   engine::Ref<game::UnlockAreaManager> areas_;

@@ -156,7 +156,10 @@ void CharacterController::SetSkinWidth(float skin) {
 
 CollisionFlags CharacterController::Move(glm::vec3 delta) {
   Log& log = world().log();
-  const ColliderShape start = worldShape();
+  PhysicsWorld& physics = world().physics();
+  // A character that has not moved since the last step stands where the physics world put it.
+  const ColliderShape* placed = physics.PlacedShape(*this);
+  const ColliderShape start = placed ? *placed : worldShape();
   if (!IsFinite(delta) || !IsFinite(start.center) || !std::isfinite(start.radius) ||
       !std::isfinite(start.halfSegment)) {
     if (!loggedMove_) {
@@ -168,7 +171,6 @@ CollisionFlags CharacterController::Move(glm::vec3 delta) {
     return flags_ = kCollisionNone;
   }
 
-  PhysicsWorld& physics = world().physics();
   const std::optional<float> ground = physics.groundHeight();
   Capsule capsule{start.center, start.radius, start.halfSegment};
   const float skin = skinWidth_;

@@ -63,6 +63,23 @@ CellRange CellsOf(const Bounds& bounds) {
   return range;
 }
 
+/// Whether `bounds` covers exactly the cells of `range`, as `CellsOf` would find: most moves stay
+/// within their cells, and this costs a few compares where `CellsOf` works every cell out again.
+bool StillCovers(const CellRange& range, const Bounds& bounds) {
+  if (range.oversized) return false;
+  // The cell of `at` is `cell` when its floor is `cell`; a value that is not a number is in none.
+  auto in = [](float at, int cell) {
+    const float scaled = at / kCellSize;
+    return static_cast<float>(cell) <= scaled && scaled < static_cast<float>(cell) + 1.0f;
+  };
+  for (int axis = 0; axis < 3; ++axis) {
+    if (!in(bounds.min[axis], range.min[axis]) || !in(bounds.max[axis], range.max[axis])) {
+      return false;
+    }
+  }
+  return true;
+}
+
 /// Calls `visit(key)` for every cell of `range`.
 template <class Visit>
 void ForEachCell(const CellRange& range, Visit&& visit) {
@@ -87,6 +104,9 @@ struct PhysicsWorld::Impl {
     std::uint8_t layer = 0;
     bool trigger = false;
     bool parked = false;  // its pose is not a number: it touches nothing
+    // Its pairs have been looked at in this step: every pair with it is as it should be, so
+    // the colliders after it in the step need not look at it again.
+    bool looked = false;
   };
   /// One side of a pair: both colliders keep one, with the same serial. No shared table: a
   /// collider touches a handful of others, and a short list beats a hash table's allocations.
@@ -126,6 +146,15 @@ struct PhysicsWorld::Impl {
   std::vector<int> dirty;
   std::unordered_map<std::uint64_t, std::vector<int>> cells;
   std::vector<int> oversized;
+  /// The cell lists of the last area query, kept rather than looked up in the map again: a
+  /// character asks about nearly the same area at every step. Good while no cell has been made
+  /// since, as cells are never dropped.
+  struct AreaCells {
+    CellRange range;
+    std::size_t cellsMade = 0;
+    std::vector<const std::vector<int>*> lists;
+  };
+  AreaCells lastArea;
   std::vector<Report> reports;
   std::vector<Ref<Component>> snapshot;
   std::vector<int> scratch;
@@ -215,18 +244,29 @@ struct PhysicsWorld::Impl {
       visit(slot);
     };
     for (int slot : oversized) once(slot);
-    const CellRange range = CellsOf(area);
+    const CellRange range = StillCovers(lastArea.range, area) ? lastArea.range : CellsOf(area);
     if (range.oversized) {
       for (int slot = 0; slot < static_cast<int>(proxies.size()); ++slot) {
         if (proxies[slot].inGrid) once(slot);
       }
       return;
     }
+    for (const std::vector<int>* list : ListsOf(range)) {
+      for (int slot : *list) once(slot);
+    }
+  }
+
+  /// The lists of the cells of `range` that exist, in `ForEachCell`'s order.
+  const std::vector<const std::vector<int>*>& ListsOf(const CellRange& range) {
+    if (range == lastArea.range && cells.size() == lastArea.cellsMade) return lastArea.lists;
+    lastArea.range = range;
+    lastArea.cellsMade = cells.size();
+    lastArea.lists.clear();
     ForEachCell(range, [&](std::uint64_t key) {
       auto it = cells.find(key);
-      if (it == cells.end()) return;
-      for (int slot : it->second) once(slot);
+      if (it != cells.end()) lastArea.lists.push_back(&it->second);
     });
+    return lastArea.lists;
   }
 
   void Mark(int slot) {
@@ -444,6 +484,7 @@ void PhysicsWorld::Sync() {
     h.bounds = shape.bounds();
     p.shape = shape;
     p.poseStamp = ++impl.nextPoseStamp;
+    if (p.inGrid && StillCovers(p.cells, h.bounds)) continue;
     const CellRange cells = CellsOf(h.bounds);
     if (!p.inGrid || !(cells == p.cells)) {
       impl.Erase(slot);
@@ -456,14 +497,18 @@ void PhysicsWorld::Step() {
   Sync();
   Impl& impl = *impl_;
   // Nothing below calls game code, so nothing is added to `dirty` while it is walked.
+  // A pair's test gives the same answer from either side, so of two colliders that both moved,
+  // the one looked at second skips the other.
   for (int slot : impl.dirty) {
     Impl::Proxy& p = impl.proxies[slot];
-    const Impl::Hot& h = impl.hot[slot];
+    Impl::Hot& h = impl.hot[slot];
     if (!p.collider || !p.dirty) continue;
     p.dirty = false;
+    h.looked = true;
     // Pairs it had: still touching, still allowed?
     for (int other : impl.Partners(slot)) {
       const Impl::Hot& q = impl.hot[other];
+      if (q.looked) continue;
       const bool keep = !h.parked && !q.parked && (h.trigger || q.trigger) &&
                         LayersMeet(h.layer, q.layer) &&
                         Overlaps(p.shape, impl.proxies[other].shape);
@@ -472,14 +517,14 @@ void PhysicsWorld::Step() {
     if (h.parked) continue;
     // New pairs: what is near it now.
     impl.ForEachNear(slot, [&](int other) {
-      if (other == slot) return;
       const Impl::Hot& q = impl.hot[other];
-      if (!h.bounds.Intersects(q.bounds) || q.parked || q.object == h.object) return;
+      if (q.looked || !h.bounds.Intersects(q.bounds) || q.parked || q.object == h.object) return;
       if (!(h.trigger || q.trigger) || !LayersMeet(h.layer, q.layer)) return;
       if (impl.Find(slot, other)) return;
       if (Overlaps(p.shape, impl.proxies[other].shape)) impl.Begin(slot, other);
     });
   }
+  for (int slot : impl.dirty) impl.hot[slot].looked = false;
   impl.dirty.clear();
   Drain();
 }
@@ -567,6 +612,12 @@ void PhysicsWorld::ForEachCollider(
 
 std::uint64_t PhysicsWorld::PoseStamp(const Collider& collider) const {
   return collider.proxy_ >= 0 ? impl_->proxies[collider.proxy_].poseStamp : 0;
+}
+
+const ColliderShape* PhysicsWorld::PlacedShape(const Collider& collider) const {
+  if (collider.proxy_ < 0) return nullptr;
+  const Impl::Proxy& p = impl_->proxies[collider.proxy_];
+  return p.stale || impl_->hot[collider.proxy_].parked ? nullptr : &p.shape;
 }
 
 std::size_t PhysicsWorld::colliderCount() const { return impl_->live; }

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "engine/scene/rotation.h"
@@ -183,6 +184,39 @@ TEST(CharacterController, VelocityIsWhatTheMoveAchievedOverTheStep) {
   for (int i = 0; i < 10; ++i) walk.Step();
   EXPECT_NEAR(walk.feet().x, 0.4f, 1e-4f);
   EXPECT_NEAR(walk.controller.velocity().x, 0.0f, 1e-3f) << "pressed against the wall";
+}
+
+TEST(CharacterController, AMoveStartsWhereTheCharacterStandsNowNotWhereTheStepLeftIt) {
+  struct Case {
+    const char* what;
+    float startX;
+    std::function<void(Walk&, GameObject& rig)> change;  // after the step placed the character
+    float stopX;
+  };
+  const Case cases[] = {
+      {"put down nearer the wall", 0.0f,
+       [](Walk& walk, GameObject&) {
+         walk.player.transform().SetPosition({2, 0, 0});
+       },
+       2.4f},
+      {"carried nearer by its parent", 0.0f,
+       [](Walk&, GameObject& rig) {
+         rig.transform().SetPosition({2, 0, 0});
+       },
+       2.4f},
+      {"grown", 1.5f, [](Walk& walk, GameObject&) { walk.controller.SetRadius(1.0f); }, 1.9f},
+  };
+  for (const Case& c : cases) {
+    Walk walk;
+    walk.Box("Wall", {3.0f, 1, 0}, {0.2f, 2, 4}, false);  // its face at x = 2.9
+    GameObject& rig = walk.scene().CreateObject("Rig");
+    walk.player.transform().SetParent(&rig.transform());
+    walk.player.transform().SetPosition({c.startX, 0, 0});
+    walk.Step();
+    c.change(walk, rig);
+    walk.controller.Move({0.5f, 0, 0});
+    EXPECT_NEAR(walk.feet().x, c.stopX, 2e-3f) << c.what;
+  }
 }
 
 TEST(CharacterController, AMoveThatIsNotANumberLeavesItInPlaceWithOneLogLine) {

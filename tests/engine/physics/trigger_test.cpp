@@ -324,6 +324,89 @@ TEST(PhysicsTriggers, ATallPileCostsAMoverBesideItsFootWhatAShortOneDoes) {
   EXPECT_THAT(yard.Take(), UnorderedElementsAre("Box250+Mover", "Mover+Box250"));
 }
 
+TEST(PhysicsTriggers, AMoverCreepingIntoTheNextCellMeetsWhatRestsThere) {
+  // Along each axis, both sides of 0: the pad fills one cell, and the walker creeps toward it
+  // in steps far shorter than a cell, so most of its moves stay within its cells.
+  for (int axis = 0; axis < 3; ++axis) {
+    for (const float side : {-1.0f, 1.0f}) {
+      glm::vec3 along(0.0f);
+      along[axis] = 1.0f;
+      PhysicsYard yard;
+      yard.Sphere("Pad", side * along, 0.9f, true);
+      SphereCollider& walker = yard.Sphere("Walker", (side - 2.03f) * along, 0.5f, false);
+      int entered = -1;
+      for (int step = 0; step < 20 && entered < 0; ++step) {
+        walker.transform().SetPosition((side - 2.03f + 0.05f * static_cast<float>(step)) * along);
+        yard.Step();
+        if (!yard.Take().empty()) entered = step;
+      }
+      // Distance 2.03 - 0.05 k first reaches 1.4 at k = 13; the walker enters the pad's cell
+      // at k = 11.
+      EXPECT_EQ(entered, 13) << "axis " << axis << " side " << side;
+    }
+  }
+}
+
+TEST(PhysicsTriggers, TwoCollidersMovingInOneStepPairAndPartOnce) {
+  struct Case {
+    const char* what;
+    float bigA;  // A's size: 0 for a small sphere, else a box over many cells
+    bool aFirst;
+  };
+  const Case cases[] = {{"A moves first", 0.0f, true},
+                        {"B moves first", 0.0f, false},
+                        {"A is huge and moves first", 100.0f, true},
+                        {"A is huge and moves second", 100.0f, false}};
+  for (const Case& c : cases) {
+    PhysicsYard yard;
+    Collider* made = nullptr;
+    if (c.bigA > 0.0f) {
+      made = &yard.Box("A", {-60, 0, 0}, glm::vec3(c.bigA), true);
+    } else {
+      made = &yard.Sphere("A", {-10, 0, 0}, 0.5f, true);
+    }
+    Collider& a = *made;
+    SphereCollider& b = yard.Sphere("B", {10, 0, 0}, 0.5f, true);
+    auto move = [&](glm::vec3 toA, glm::vec3 toB) {
+      if (c.aFirst) a.transform().SetPosition(toA);
+      b.transform().SetPosition(toB);
+      if (!c.aFirst) a.transform().SetPosition(toA);
+      yard.Step();
+    };
+    const float reachA = c.bigA > 0.0f ? c.bigA / 2.0f : 0.5f;
+    yard.Step();
+    move({-reachA, 0, 0}, {0.4f, 0, 0});  // both move into touch
+    EXPECT_THAT(yard.Take(), UnorderedElementsAre("A+B", "B+A")) << c.what;
+    move({-reachA + 3, 0, 0}, {3.4f, 0, 0});  // together, still touching
+    EXPECT_THAT(yard.Take(), IsEmpty()) << c.what;
+    EXPECT_EQ(yard.physics().pairCount(), 1u) << c.what;
+    move({-reachA - 10, 0, 0}, {13.4f, 0, 0});  // both move apart
+    EXPECT_THAT(yard.Take(), UnorderedElementsAre("A-B", "B-A")) << c.what;
+    EXPECT_EQ(yard.physics().pairCount(), 0u) << c.what;
+  }
+}
+
+TEST(PhysicsQueries, AnAreaAskedAboutAgainSeesWhatCameAndWentSince) {
+  PhysicsYard yard;
+  yard.Sphere("Here", {0.5f, 0.5f, 0.5f}, 0.2f, false);
+  SphereCollider& away = yard.Sphere("Away", {40, 0, 0}, 0.2f, false);
+  const Bounds area{{-3, -3, -3}, {3, 3, 3}};
+  auto names = [&] {
+    std::vector<Collider*> found;
+    yard.physics().QueryBounds(area, found);
+    std::vector<std::string> named;
+    for (const Collider* collider : found) named.push_back(collider->gameObject().name());
+    return named;
+  };
+  EXPECT_THAT(names(), ElementsAre("Here"));
+  yard.Sphere("New", {-2.5f, 2.5f, -2.5f}, 0.2f, false);  // in a cell nothing stood in before
+  EXPECT_THAT(names(), UnorderedElementsAre("Here", "New"));
+  away.transform().SetPosition({1.5f, 0.5f, 0.5f});  // into a cell that was there already
+  EXPECT_THAT(names(), UnorderedElementsAre("Here", "New", "Away"));
+  away.transform().SetPosition({40, 0, 0});
+  EXPECT_THAT(names(), UnorderedElementsAre("Here", "New"));
+}
+
 // --- Bad input ---------------------------------------------------------------------------------
 
 TEST(PhysicsTriggers, APositionThatIsNotANumberTouchesNothingAndIsLoggedOnce) {

@@ -109,6 +109,9 @@ class PhysicsWorld {
   /// Sends the queued enter and exit reports, unless a drain is already running.
   void Drain();
   void Tell(const Ref<Collider>& self, const Ref<Collider>& other, bool enter);
+  /// `collider`'s shape as last placed, while it is switched on, has not moved since and stands
+  /// somewhere real; otherwise null.
+  const ColliderShape* PlacedShape(const Collider& collider) const;
   /// Solid colliders near `area` that `mover` collides with, and their shapes.
   void FindObstacles(const Bounds& area, const Collider& mover, std::vector<ColliderShape>& found);
 

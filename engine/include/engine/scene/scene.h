@@ -67,7 +67,7 @@ class Scene {
   std::size_t objectCount() const;
   /// Components the per-frame passes have walked so far: what an idle object costs each frame.
   std::uint64_t componentsVisited() const { return componentsVisited_; }
-  /// World poses worked out anew so far, after their transform or a parent changed.
+  /// World matrices worked out anew so far, after their transform or a parent changed.
   std::uint64_t worldMatricesComputed() const { return worldMatricesComputed_; }
 
   /// Builds a scene: objects and components made inside `build` get no hooks until it returns;

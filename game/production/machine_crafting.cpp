@@ -89,14 +89,12 @@ void MachineCrafting::FixedUpdate() {
   if (_itemsTransform.empty()) return;
   const glm::vec3 end = Point(kConveyorEnd).position();
   const float step = ConveyorStep();
-  std::vector<engine::Ref<engine::GameObject>> riding;
-  riding.reserve(_itemsTransform.size());
-  for (engine::Ref<engine::GameObject>& ref : _itemsTransform) {
+  // Boxes ride in the order they were put on; a box destroyed by something else only leaves the
+  // conveyor.
+  std::erase_if(_itemsTransform, [&](const engine::Ref<engine::GameObject>& ref) {
     engine::GameObject* box = ref.get();
-    // A box destroyed by something else only leaves the conveyor.
-    if (box && !Ride(*box, end, step)) riding.push_back(std::move(ref));
-  }
-  _itemsTransform = std::move(riding);
+    return !box || Ride(*box, end, step);
+  });
   _itemTransformCounter = static_cast<int>(_itemsTransform.size());
   ScrollBelt();
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <glm/glm.hpp>
 
 #include "engine/core/world.h"
@@ -126,14 +127,23 @@ void NavMeshAgent::FixedUpdate() {
 
   // Face the way it walks, turning at most angularSpeed this step.
   const float wanted = std::atan2(moved.x, moved.z);
-  const glm::vec3 forward = transform().forward();
-  const float facing = std::atan2(forward.x, forward.z);
+  const float facing = Facing(transform().forward());
   float turn = std::remainder(wanted - facing, 2.0f * glm::pi<float>());
   const float most = glm::radians(angularSpeed_) * seconds;
   turn = std::clamp(turn, -most, most);
   if (turn != 0.0f) {
     transform().SetRotation(glm::angleAxis(turn, glm::vec3(0, 1, 0)) * transform().rotation());
   }
+}
+
+float NavMeshAgent::Facing(glm::vec3 forward) {
+  // Compared bit for bit: atan2 tells +0 from -0.
+  const glm::vec2 flat(forward.x, forward.z);
+  if (std::memcmp(&flat, &facedFlat_, sizeof flat) != 0) {
+    facedFlat_ = flat;
+    facing_ = std::atan2(flat.x, flat.y);
+  }
+  return facing_;
 }
 
 }  // namespace engine

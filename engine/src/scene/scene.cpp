@@ -254,6 +254,7 @@ void Scene::Rejoin(Component& component) {
 
 void Scene::OnComponentAttached(Component& component) {
   component.sequence_ = nextSequence_++;
+  ++componentsVersion_;
   if (loading_ == 0 && component.owner_->activeInHierarchy()) Activate({&component});
 }
 
@@ -423,6 +424,7 @@ void Scene::MarkGone(GameObject& object, std::vector<Component*>& toDisable) {
 }
 
 void Scene::FreeGone() {
+  ++componentsVersion_;
   bool endRoutines = false;
   auto gone = [&endRoutines](const Component* c) {
     if (c->gone_ && c->routines_ > 0) endRoutines = true;

@@ -73,7 +73,7 @@ void Transform::SetPosition(glm::vec3 position) {
 }
 
 glm::quat Transform::rotation() const {
-  if (worldStale_) RefreshWorld();
+  if (poseStale_) RefreshPose();
   return worldRotation_;
 }
 
@@ -88,7 +88,7 @@ glm::vec3 Transform::eulerAngles() const { return EulerAngles(rotation()); }
 void Transform::SetEulerAngles(glm::vec3 degrees) { SetRotation(Euler(degrees)); }
 
 glm::vec3 Transform::lossyScale() const {
-  if (worldStale_) RefreshWorld();
+  if (poseStale_) RefreshPose();
   return worldScale_;
 }
 
@@ -96,19 +96,22 @@ void Transform::LookAt(glm::vec3 target, glm::vec3 worldUp) {
   SetRotation(LookRotation(target - position(), worldUp));
 }
 
-void Transform::RefreshWorld() const {
-  const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
-                          glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
+void Transform::RefreshPose() const {
   if (parent_) {
-    localToWorld_ = parent_->localToWorldMatrix() * local;
     worldRotation_ = parent_->rotation() * localRotation_;
     worldScale_ = parent_->lossyScale() * localScale_;
   } else {
-    localToWorld_ = local;
     worldRotation_ = localRotation_;
     worldScale_ = localScale_;
   }
-  worldStale_ = false;
+  poseStale_ = false;
+}
+
+void Transform::RefreshMatrix() const {
+  const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
+                          glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
+  localToWorld_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+  matrixStale_ = false;
   inverseStale_ = true;
   ++owner_.scene().worldMatricesComputed_;
 }
@@ -130,6 +133,7 @@ glm::vec3 Transform::InverseTransformPoint(glm::vec3 worldPoint) const {
 void Transform::AddWatcher(TransformWatcher& watcher) {
   watcher.nextWatcher_ = watchers_;
   watchers_ = &watcher;
+  CountWatchers(1);
 }
 
 void Transform::RemoveWatcher(TransformWatcher& watcher) {
@@ -137,6 +141,7 @@ void Transform::RemoveWatcher(TransformWatcher& watcher) {
     if (*link == &watcher) {
       *link = watcher.nextWatcher_;
       watcher.nextWatcher_ = nullptr;
+      CountWatchers(-1);
       return;
     }
   }
@@ -152,15 +157,22 @@ void Transform::NotifyTree() {
   for (Transform* child : children_) child->NotifyChanged();
 }
 
+void Transform::CountWatchers(int count) {
+  for (Transform* at = this; at; at = at->parent_) at->watchedBelow_ += count;
+}
+
 void Transform::Detach() {
   if (!parent_) return;
   std::erase(parent_->children_, this);
+  if (watchedBelow_ > 0) parent_->CountWatchers(-watchedBelow_);
   parent_ = nullptr;
 }
 
 void Transform::Attach(Transform* parent) {
   parent_ = parent;
-  if (parent_) parent_->children_.push_back(this);
+  if (!parent_) return;
+  parent_->children_.push_back(this);
+  if (watchedBelow_ > 0) parent_->CountWatchers(watchedBelow_);
 }
 
 }  // namespace engine

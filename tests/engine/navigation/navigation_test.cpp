@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <glm/glm.hpp>
 #include <limits>
 
@@ -275,6 +276,21 @@ TEST(NavMeshAgent, WalksAtItsSpeedAroundObstaclesAndStopsDead) {
   EXPECT_EQ(yard.agent.velocity(), glm::vec3(0.0f)) << "exactly zero once arrived";
   const glm::vec3 lastLeg = glm::normalize(walked.back() - walked[walked.size() - 2]);
   EXPECT_GT(glm::dot(yard.body.transform().forward(), lastLeg), 0.99f) << "faces the way it walked";
+}
+
+TEST(NavMeshAgent, TurnsFromWhereverItWasTurnedToByOthers) {
+  Walkers yard;
+  yard.agent.SetDestination(kEast);
+  for (int i = 0; i < 60; ++i) yard.Step();
+  Transform& body = yard.body.transform();
+  EXPECT_GT(body.forward().x, 0.999f) << "faces east, where it walks";
+
+  body.SetEulerAngles({0, 270, 0});  // turned west by something else
+  yard.Step();
+  const float turned = glm::degrees(std::acos(std::clamp(-body.forward().x, -1.0f, 1.0f)));
+  EXPECT_NEAR(turned, 360.0f * 0.02f, 0.01f) << "one step's turn away from west";
+  for (int i = 0; i < 40; ++i) yard.Step();
+  EXPECT_GT(body.forward().x, 0.999f) << "and back to east";
 }
 
 TEST(NavMeshAgent, KeepsTheDestinationItWasGivenAndCanBeStopped) {

@@ -108,6 +108,55 @@ TEST(Transform, AWorldPoseIsWorkedOutOnceAChangeAndEveryChangeReachesTheChildren
       << "each change works out the poses below it once";
 }
 
+struct CountingWatcher : TransformWatcher {
+  int heard = 0;
+  void OnTransformChanged(Transform&) override { ++heard; }
+};
+
+TEST(Transform, AWatcherBelowAPoseNobodyReadHearsEveryChange) {
+  World world;
+  Scene& scene = world.scene();
+  Transform& top = scene.CreateObject("Top").transform();
+  Transform& middle = scene.CreateObject("Middle", &top).transform();
+  Transform& watched = scene.CreateObject("Watched", &middle).transform();
+  Transform& elsewhere = scene.CreateObject("Elsewhere").transform();
+  CountingWatcher watcher;
+  watched.AddWatcher(watcher);
+
+  // Nothing is read between the moves, so every pose above the watcher stays stale.
+  top.SetPosition({1, 0, 0});
+  top.SetPosition({2, 0, 0});
+  middle.SetLocalScale({2, 2, 2});
+  EXPECT_EQ(watcher.heard, 3);
+
+  // Moved, watcher and all, under a parent whose pose was never read.
+  middle.SetParent(&elsewhere, false);
+  const int moved = watcher.heard;
+  elsewhere.SetPosition({0, 5, 0});
+  elsewhere.SetPosition({0, 6, 0});
+  EXPECT_EQ(watcher.heard, moved + 2) << "the new parent's moves reach it";
+  top.SetPosition({3, 0, 0});
+  EXPECT_EQ(watcher.heard, moved + 2) << "the old parent's do not";
+
+  watched.RemoveWatcher(watcher);
+  elsewhere.SetPosition({0, 7, 0});
+  EXPECT_EQ(watcher.heard, moved + 2);
+  ExpectNear(watched.position(), {0, 7, 0}, "the pose still follows without a watcher");
+}
+
+TEST(Transform, ReadingOnlyTheRotationStillLetsLaterChangesThrough) {
+  Hierarchy h;
+  Transform& child = h.child.transform();
+  child.SetParent(&h.parent.transform());
+  h.parent.transform().SetEulerAngles({0, 0, 0});
+  (void)child.rotation();  // the rotation is worked out, the matrices are not
+  h.parent.transform().SetEulerAngles({0, 90, 0});
+  ExpectNear(child.eulerAngles(), {0, 0, 0}, "a turn after a rotation read");
+  h.parent.transform().SetLocalScale({1, 1, 1});
+  ExpectNear(child.lossyScale(), {0.5f, 0.5f, 0.5f}, "a new scale after a rotation read");
+  ExpectNear(child.position(), {10, 0, 2}, "and the position from both");
+}
+
 TEST(Transform, RefusesCyclesAndFindsByPath) {
   World world;
   world.log().SetSink([](Log::Level, std::string_view) {});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <vector>
 
@@ -61,6 +62,8 @@ class NavMeshAgent : public Component {
 
  private:
   void Plan();
+  /// The floor angle of `forward`, radians from +z toward +x.
+  float Facing(glm::vec3 forward);
 
   float speed_ = 3.5f;
   float angularSpeed_ = 360.0f;
@@ -70,6 +73,10 @@ class NavMeshAgent : public Component {
   std::vector<glm::vec3> corners_;
   std::size_t next_ = 0;  // the corner it walks toward
   std::uint64_t gridVersion_ = 0;
+  // The last facing worked out, and the forward it was worked out from: a walker that has
+  // turned to where it walks keeps its rotation step after step.
+  glm::vec2 facedFlat_{0.0f};
+  float facing_ = 0.0f;  // atan2(0, 0)
   PathStatus status_ = PathStatus::kInvalid;
   bool hasPath_ = false;
   bool shortOfDestination_ = false;  // the last path was partial: try again when the grid changes

@@ -67,7 +67,10 @@ class Scene {
   std::size_t objectCount() const;
   /// Components the per-frame passes have walked so far: what an idle object costs each frame.
   std::uint64_t componentsVisited() const { return componentsVisited_; }
-  /// World poses worked out anew so far, after their transform or a parent changed.
+  /// Changes whenever a component is added to or freed from any object: what was found by
+  /// looking at components stays true while this stays the same.
+  std::uint64_t componentsVersion() const { return componentsVersion_; }
+  /// World matrices worked out anew so far, after their transform or a parent changed.
   std::uint64_t worldMatricesComputed() const { return worldMatricesComputed_; }
 
   /// Builds a scene: objects and components made inside `build` get no hooks until it returns;
@@ -139,6 +142,7 @@ class Scene {
   std::vector<Delayed> delayed_;
   std::uint64_t nextSequence_ = 0;
   std::uint64_t componentsVisited_ = 0;
+  std::uint64_t componentsVersion_ = 0;
   std::uint64_t worldMatricesComputed_ = 0;
   int loading_ = 0;
 };

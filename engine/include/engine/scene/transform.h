@@ -91,7 +91,7 @@ class Transform {
 
   /// Kept from one read to the next until this transform or a parent changes.
   const glm::mat4& localToWorldMatrix() const {
-    if (worldStale_) RefreshWorld();
+    if (matrixStale_) RefreshMatrix();
     return localToWorld_;
   }
   glm::vec3 TransformPoint(glm::vec3 localPoint) const;
@@ -116,11 +116,18 @@ class Transform {
   void Attach(Transform* parent);
   // Every setter ends here; code that writes the pose fields directly must call it too.
   void NotifyChanged() {
-    worldStale_ = true;
-    if (watchers_ || !children_.empty()) NotifyTree();
+    // Reading a pose refreshes the parents first, so below a stale transform everything is stale
+    // already: unless a watcher is there to hear it again, the walk would change nothing.
+    if (poseStale_ && matrixStale_ && watchedBelow_ == 0) return;
+    poseStale_ = true;
+    matrixStale_ = true;
+    if (watchedBelow_ > 0 || !children_.empty()) NotifyTree();
   }
   void NotifyTree();
-  void RefreshWorld() const;
+  /// Adds `count` watchers to this transform's and every parent's count of watchers below.
+  void CountWatchers(int count);
+  void RefreshPose() const;
+  void RefreshMatrix() const;
 
   GameObject& owner_;
   Transform* parent_ = nullptr;
@@ -129,14 +136,17 @@ class Transform {
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};
   TransformWatcher* watchers_ = nullptr;
+  int watchedBelow_ = 0;  // watchers of this transform and of every one below it
   // The world pose, worked out when first read after a change: most objects stand still, and
-  // reading a pose must not walk up the hierarchy every time.
+  // reading a pose must not walk up the hierarchy every time. The rotation and scale are kept
+  // apart from the matrix: turning by the current facing needs no matrix.
   mutable glm::mat4 localToWorld_{1.0f};
   mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   mutable glm::vec3 worldScale_{1.0f};
   // Made at the first inverse asked for: most objects are never a parent placing children.
   mutable std::unique_ptr<glm::mat4> worldToLocal_;
-  mutable bool worldStale_ = true;
+  mutable bool poseStale_ = true;     // `worldRotation_` and `worldScale_`
+  mutable bool matrixStale_ = true;   // `localToWorld_`
   mutable bool inverseStale_ = true;  // `worldToLocal_` is older than the world pose
 };
 

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "engine/scene/component.h"
 
 namespace engine {
 
+class RectTransform;
 class TypeRegistry;
 
 /// Stacks the UI elements under it from the top: each active child's rect is placed `spacing`
@@ -17,6 +21,23 @@ class VerticalLayout : public Component {
 
   /// Reference pixels from one child's position to the next's.
   float spacing = 100.0f;
+
+ private:
+  struct Seen {
+    const Transform* child;
+    bool active;
+  };
+  /// The children, their active flags or any object's components differ from the last look.
+  bool StackChanged() const;
+  void FindStack();
+
+  // Finding each child's rect costs a search of its components; the stack is found again only
+  // when something it depends on changes.
+  std::vector<Seen> seen_;
+  std::vector<RectTransform*> stack_;
+  // The scene's count at the last look. 0 never matches: attaching this layout (or a copy of
+  // it) raised the count.
+  std::uint64_t componentsVersion_ = 0;
 };
 
 }  // namespace engine

@@ -35,7 +35,12 @@ void CompassController::Update() {
   const glm::vec3 toward = target->transform().position() - from;
   // Standing on the target gives no direction; keep the last one rather than snap to +z.
   if (!(glm::length(toward) > 0.0f)) return;
+  // Carriers stand still most of the time: the same direction from an arrow nobody turned would
+  // give the same pose again.
+  if (toward == lastToward_ && transform().rotation() == lastRotation_) return;
   transform().SetRotation(engine::LookRotation(toward));
+  lastToward_ = toward;
+  lastRotation_ = transform().rotation();
 }
 
 }  // namespace game

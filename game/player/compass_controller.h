@@ -1,5 +1,8 @@
 #pragma once
 
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
 #include "engine/core/ref.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
@@ -23,6 +26,11 @@ class CompassController : public engine::Component {
   /// The point the arrow turns around; the arrow itself when unset.
   engine::Ref<engine::GameObject> parentTransform;
   engine::Ref<engine::GameObject> _targetTransform;
+
+ private:
+  // The direction last turned to, and the arrow's world rotation right after.
+  glm::vec3 lastToward_{0.0f};
+  glm::quat lastRotation_{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 }  // namespace game

@@ -46,6 +46,15 @@ TEST_F(CompassControllerTest, PointsAlongTheFullDifferenceToANewTarget) {
   EXPECT_NEAR(glm::dot(forward(), expected), 1.0f, 1e-5f);
 }
 
+TEST_F(CompassControllerTest, KeepsPointingAtAStillTargetWhileItsCarrierTurns) {
+  StepFor(0.02f);
+  engine::Transform& carrier = *compass->transform().parent();
+  carrier.SetRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0.0f, 1.0f, 0.0f)));
+  StepFor(0.02f);
+  EXPECT_NEAR(glm::dot(forward(), glm::vec3(0.0f, 0.0f, 1.0f)), 1.0f, 1e-5f)
+      << "nothing moved but the carrier's facing";
+}
+
 TEST_F(CompassControllerTest, KeepsItsLastDirectionWhenTheTargetIsGone) {
   compass->SetTarget(machine);
   StepFor(0.02f);

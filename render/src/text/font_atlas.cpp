@@ -7,6 +7,8 @@
 #include <system_error>
 #include <utility>
 
+#include "text/baked_font.h"
+#include "text/font_atlas_data.h"
 #include "text/utf8.h"
 
 // stb's code is compiled here only, with internal linkage; the parts of it this file does not
@@ -27,23 +29,10 @@ namespace {
 constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
 // Below this no file can hold a font's header and table directory.
 constexpr std::uintmax_t kMinFileBytes = 64;
-// Atlas edge lengths tried in turn, in texels; the first that holds every glyph is kept.
-constexpr int kMinAtlasSize = 128;
-constexpr int kMaxAtlasSize = 1024;
 // 2x2 oversampling keeps glyphs smooth when labels scale them; 1 texel of padding keeps
 // bilinear filtering from bleeding a neighbour in.
 constexpr unsigned kOversample = 2;
 constexpr int kPadding = 1;
-
-// Baked code points, in slot order: printable ASCII, printable Latin-1, then the replacement.
-constexpr char32_t kAsciiFirst = 32;
-constexpr char32_t kAsciiLast = 126;
-constexpr char32_t kLatinFirst = 160;
-constexpr char32_t kLatinLast = 255;
-constexpr int kAsciiCount = kAsciiLast - kAsciiFirst + 1;
-constexpr int kLatinCount = kLatinLast - kLatinFirst + 1;
-constexpr int kReplacementSlot = kAsciiCount + kLatinCount;
-constexpr int kSlotCount = kReplacementSlot + 1;
 
 int SlotOf(char32_t codePoint) {
   if (codePoint >= kAsciiFirst && codePoint <= kAsciiLast) {
@@ -172,43 +161,25 @@ bool Pack(const Bytes& font, std::array<int, kSlotCount>& codePoints, float pixe
   return false;
 }
 
-}  // namespace
-
-struct FontAtlas::Data {
-  std::array<Glyph, kSlotCount> glyphs;
-  // Extra advance between two slots, left slot major, at bake size.
-  std::vector<float> kerning;
-  float ascent = 0;
-  int size = 0;
-  std::vector<std::uint8_t> pixels;
-};
-
-std::unique_ptr<FontAtlas> FontAtlas::Load(const std::filesystem::path& file, std::string& error) {
-  Bytes bytes;
-  if (!ReadFile(file, bytes, error)) return nullptr;
-  const auto fail = [&](const std::string& why) {
-    error = "font \"" + file.string() + "\": " + why;
-    return nullptr;
-  };
-
+// Rasterises every slot of a TrueType font; false with `why` set when it cannot.
+bool Bake(const Bytes& bytes, FontAtlas::Data& data, std::string& why) {
   stbtt_fontinfo info;
   Metrics metrics{};
-  std::string why;
-  if (!OpenFont(bytes, info, why) || !ReadMetrics(info, metrics, why)) return fail(why);
+  if (!OpenFont(bytes, info, why) || !ReadMetrics(info, metrics, why)) return false;
 
-  auto data = std::make_unique<Data>();
   std::array<int, kSlotCount> codePoints = BakedCodePoints(info);
   std::array<stbtt_packedchar, kSlotCount> packed{};
-  if (!Pack(bytes, codePoints, metrics.ascentMinusDescent, packed, data->size, data->pixels)) {
-    return fail("does not fit a " + std::to_string(kMaxAtlasSize) + " texel atlas");
+  if (!Pack(bytes, codePoints, metrics.ascentMinusDescent, packed, data.size, data.pixels)) {
+    why = "does not fit a " + std::to_string(kMaxAtlasSize) + " texel atlas";
+    return false;
   }
 
-  const float texel = 1.0f / static_cast<float>(data->size);
+  const float texel = 1.0f / static_cast<float>(data.size);
   std::array<int, kSlotCount> glyphIndices{};
   for (int slot = 0; slot < kSlotCount; ++slot) {
     const stbtt_packedchar& from = packed[slot];
     glyphIndices[slot] = stbtt_FindGlyphIndex(&info, codePoints[slot]);
-    Glyph& glyph = data->glyphs[slot];
+    Glyph& glyph = data.glyphs[slot];
     glyph.advance = from.xadvance;
     // A blank glyph still gets a padding-sized cell from the packer; it must draw nothing.
     if (stbtt_IsGlyphEmpty(&info, glyphIndices[slot])) continue;
@@ -219,16 +190,43 @@ std::unique_ptr<FontAtlas> FontAtlas::Load(const std::filesystem::path& file, st
   }
 
   // Kerning for every baked pair up front (~37k pairs) so that layout looks it up in O(1).
-  data->kerning.resize(std::size_t{kSlotCount} * kSlotCount);
   for (int left = 0; left < kSlotCount; ++left) {
     for (int right = 0; right < kSlotCount; ++right) {
       const int units = stbtt_GetGlyphKernAdvance(&info, glyphIndices[left], glyphIndices[right]);
-      data->kerning[std::size_t{kSlotCount} * left + right] =
+      data.kerning[std::size_t{kSlotCount} * left + right] =
           static_cast<float>(units) * metrics.scale;
     }
   }
-  data->ascent = metrics.ascent;
+  data.ascent = metrics.ascent;
+  return true;
+}
+
+}  // namespace
+
+std::unique_ptr<FontAtlas> FontAtlas::Load(const std::filesystem::path& file, std::string& error) {
+  Bytes bytes;
+  if (!ReadFile(file, bytes, error)) return nullptr;
+  auto data = std::make_unique<Data>();
+  std::string why;
+  const bool loaded =
+      IsBakedFont(bytes) ? ReadBakedFont(bytes, *data, why) : Bake(bytes, *data, why);
+  if (!loaded) {
+    error = "font \"" + file.string() + "\": " + why;
+    return nullptr;
+  }
   return std::unique_ptr<FontAtlas>(new FontAtlas(std::move(data)));
+}
+
+bool FontAtlas::SaveBaked(const std::filesystem::path& file, std::string& error) const {
+  const std::vector<std::uint8_t> bytes = WriteBakedFont(*data_);
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  if (!out.write(reinterpret_cast<const char*>(bytes.data()),
+                 static_cast<std::streamsize>(bytes.size())) ||
+      !out.flush()) {
+    error = "cannot write the baked font \"" + file.string() + "\"";
+    return false;
+  }
+  return true;
 }
 
 FontAtlas::FontAtlas(std::unique_ptr<Data> data) : data_(std::move(data)) {}

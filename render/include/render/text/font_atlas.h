@@ -27,9 +27,16 @@ class FontAtlas {
   /// Line height, in pixels, the glyphs are baked at.
   static constexpr float kBakeSize = 48.0f;
 
-  /// Reads and bakes the font file; null with `error` set (naming the file and why) when it is
-  /// missing, empty, over 64 MiB, cut off, not a font or does not fit the atlas.
+  /// What an atlas holds; the renderer's own.
+  struct Data;
+
+  /// Reads and bakes the font file, or reads an atlas `SaveBaked` wrote; null with `error` set
+  /// (naming the file and why) when it is missing, empty, over 64 MiB, cut off, not a font or
+  /// does not fit the atlas.
   static std::unique_ptr<FontAtlas> Load(const std::filesystem::path& file, std::string& error);
+  /// Writes the atlas as a file `Load` reads back as it is, with no font to bake; false with
+  /// `error` set when the file cannot be written.
+  bool SaveBaked(const std::filesystem::path& file, std::string& error) const;
 
   /// The glyph for a Unicode code point; the replacement glyph for one that was not baked.
   const Glyph& glyph(char32_t codePoint) const;
@@ -48,7 +55,6 @@ class FontAtlas {
   ~FontAtlas();
 
  private:
-  struct Data;
   explicit FontAtlas(std::unique_ptr<Data> data);
   std::unique_ptr<Data> data_;
 };

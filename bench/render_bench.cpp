@@ -11,7 +11,7 @@
 #include <string>
 
 #include "app/application_identity.h"
-#include "app/desktop/front_end.h"
+#include "app/front_end/front_end.h"
 #include "app/session.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"

@@ -17,7 +17,7 @@ class Log;
 namespace platform {
 
 /// The assets folder of an installed game, `$BINWRIGHT_ASSETS`; nothing for a game run from its
-/// build, and always nothing on the web.
+/// build (and for the web build's runner under node). The page sets it to its packed files.
 std::optional<std::filesystem::path> InstalledAssets();
 
 /// The folder the game's scenes are read from: the installed assets, else the source tree's.

@@ -19,6 +19,11 @@ std::string LastGlfwError() {
 
 }  // namespace
 
+std::unique_ptr<Window> OpenWindow(const WindowOptions& options, engine::Log& log,
+                                   std::string& error) {
+  return DesktopWindow::Open(options, log, error);
+}
+
 std::unique_ptr<DesktopWindow> DesktopWindow::Open(const WindowOptions& options, engine::Log& log,
                                                    std::string& error) {
   if (!glfwInit()) {

@@ -1,16 +1,8 @@
-#include <cstdlib>
-
 #include "platform/native/file_analytics_client.h"
 #include "platform/native/sqlite_preference_backend.h"
 #include "platform/storage.h"
 
 namespace platform {
-
-std::optional<std::filesystem::path> InstalledAssets() {
-  const char* assets = std::getenv("BINWRIGHT_ASSETS");
-  if (!assets || !*assets) return std::nullopt;
-  return std::filesystem::path(assets);
-}
 
 std::unique_ptr<engine::PreferenceBackend> OpenSave(const std::filesystem::path& file,
                                                     engine::Log&) {

@@ -5,10 +5,7 @@
 
 namespace platform {
 
-// Under node the runner reads the source tree's files as they are; the page will carry its own.
-std::optional<std::filesystem::path> InstalledAssets() { return std::nullopt; }
-
-// No threads and no file of our own here: a save in browser storage comes with the page.
+// No threads and no file of our own here: a save in browser storage is still to come.
 std::unique_ptr<engine::PreferenceBackend> OpenSave(const std::filesystem::path& file,
                                                     engine::Log& log) {
   log.Warning("this build keeps nothing between runs: the save '" + file.string() +

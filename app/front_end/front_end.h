@@ -8,12 +8,13 @@
 #include <string>
 
 #include "platform/audio/audio_output.h"
-#include "platform/desktop/desktop_window.h"
+#include "platform/window.h"
 #include "render/gl/offscreen_target.h"
 #include "render/gl/render_stats.h"
 #include "render/gl/renderer.h"
 #include "render/scene/render_scale.h"
 #include "render/text/font_atlas.h"
+#include "render/ui/screen_metrics.h"
 #include "render/ui/touch_controls.h"
 #include "render/ui/ui_builder.h"
 
@@ -42,7 +43,7 @@ class FrontEnd {
 
   /// Draws into `window`, or offscreen as `options` say. Null with `error` set when the
   /// renderer cannot start.
-  static std::unique_ptr<FrontEnd> Create(platform::DesktopWindow& window, engine::World& world,
+  static std::unique_ptr<FrontEnd> Create(platform::Window& window, engine::World& world,
                                           const FrontEndOptions& options, std::string& error);
 
   /// Handles the window's events, steers, runs the world `seconds` on, draws the frame and
@@ -63,12 +64,13 @@ class FrontEnd {
   double renderSeconds() const { return renderSeconds_; }
 
  private:
-  FrontEnd(platform::DesktopWindow& window, engine::World& world);
-  glm::vec2 TargetSize() const;
+  FrontEnd(platform::Window& window, engine::World& world);
+  /// The window's screen, or the offscreen picture's.
+  render::ScreenMetrics Screen() const;
   void Steer();
   void Draw();
 
-  platform::DesktopWindow& window_;
+  platform::Window& window_;
   engine::World& world_;
   std::unique_ptr<render::FontAtlas> font_;
   std::unique_ptr<render::Renderer> renderer_;
@@ -84,7 +86,8 @@ class FrontEnd {
   std::function<void(float)> autoplay_;
 };
 
-/// The labels' font: $BINWRIGHT_ASSETS/fonts/DejaVuSans.ttf, else the build's copy.
+/// The labels' font: in $BINWRIGHT_ASSETS/fonts, else the build's copy. The TrueType file, or
+/// in the page the atlas baked from it.
 std::filesystem::path FontPath();
 
 }  // namespace app

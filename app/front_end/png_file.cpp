@@ -1,4 +1,4 @@
-#include "app/desktop/png_file.h"
+#include "app/front_end/png_file.h"
 
 #include <cerrno>
 #include <cstdio>

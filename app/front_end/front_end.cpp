@@ -1,8 +1,8 @@
-#include "app/desktop/front_end.h"
+#include "app/front_end/front_end.h"
 
 #include <chrono>
 
-#include "app/desktop/png_file.h"
+#include "app/front_end/png_file.h"
 #include "engine/core/input.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -11,7 +11,6 @@
 #include "render/gl/gl.h"
 #include "render/ui/canvas_layout.h"
 #include "render/ui/direction_input.h"
-#include "render/ui/screen_metrics.h"
 
 namespace app {
 
@@ -26,14 +25,15 @@ double SecondsSince(Clock::time_point start) {
 }  // namespace
 
 std::filesystem::path FontPath() {
-  if (const auto assets = platform::InstalledAssets()) return *assets / "fonts" / "DejaVuSans.ttf";
+  if (const auto assets = platform::InstalledAssets())
+    return *assets / "fonts" / BINWRIGHT_FONT_NAME;
   return BINWRIGHT_FONT_FILE;
 }
 
-FrontEnd::FrontEnd(platform::DesktopWindow& window, engine::World& world)
+FrontEnd::FrontEnd(platform::Window& window, engine::World& world)
     : window_(window), world_(world) {}
 
-std::unique_ptr<FrontEnd> FrontEnd::Create(platform::DesktopWindow& window, engine::World& world,
+std::unique_ptr<FrontEnd> FrontEnd::Create(platform::Window& window, engine::World& world,
                                            const FrontEndOptions& options, std::string& error) {
   std::unique_ptr<FrontEnd> self(new FrontEnd(window, world));
   engine::Log& log = world.log();
@@ -53,17 +53,17 @@ std::unique_ptr<FrontEnd> FrontEnd::Create(platform::DesktopWindow& window, engi
   return self;
 }
 
-glm::vec2 FrontEnd::TargetSize() const {
-  if (offscreen_) return {offscreen_->width(), offscreen_->height()};
-  return window_.framebufferSize();
+render::ScreenMetrics FrontEnd::Screen() const {
+  if (!offscreen_) return window_.screen();
+  render::ScreenMetrics screen;
+  screen.size = {offscreen_->width(), offscreen_->height()};
+  return screen;
 }
 
 void FrontEnd::Touch(TouchPhase phase, glm::vec2 point) {
   switch (phase) {
     case TouchPhase::kDown: {
-      render::ScreenMetrics screen;
-      screen.size = TargetSize();
-      const float scale = render::LayoutCanvas(screen, engine::Canvas::kDefaultResolution).scale;
+      const float scale = render::LayoutCanvas(Screen(), engine::Canvas::kDefaultResolution).scale;
       controls_.Press(point, ui_.hitTargets(), scale);
       break;
     }
@@ -117,9 +117,7 @@ void FrontEnd::Steer() {
 
 void FrontEnd::Draw() {
   const Clock::time_point start = Clock::now();
-  const glm::vec2 size = TargetSize();
-  render::ScreenMetrics screen;
-  screen.size = size;
+  const render::ScreenMetrics screen = Screen();
   ui_.Build(world_.scene(), screen, font_.get());
   controls_.Draw(ui_.drawList());
   if (offscreen_) {
@@ -127,7 +125,7 @@ void FrontEnd::Draw() {
   } else {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
-  stats_ = renderer_->Render(world_.scene(), size, ui_.drawList());
+  stats_ = renderer_->Render(world_.scene(), screen.size, ui_.drawList());
   if (offscreen_) {
     glFinish();
   } else {

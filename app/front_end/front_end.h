@@ -58,6 +58,8 @@ class FrontEnd {
   /// Writes the last frame drawn offscreen as a PNG file; false with `error` set otherwise.
   bool SaveScreenshot(const std::filesystem::path& file, std::string& error) const;
   const render::RenderStats& lastStats() const { return stats_; }
+  /// Plays no sound: asked to, or no audio device.
+  bool silent() const { return !audio_ || audio_->silent(); }
   const render::TouchControls& controls() const { return controls_; }
   /// Seconds the last frame spent in the world and in drawing (until the GPU finished).
   double updateSeconds() const { return updateSeconds_; }

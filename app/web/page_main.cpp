@@ -46,7 +46,7 @@ bool OpenWindow(Page& page) {
   page.window = platform::OpenWindow({}, startLog, error);
   if (page.window) return true;
   startLog.Error("cannot draw: " + error);
-  platform::ShowPageMessage("This browser cannot show the game: it has no WebGL2 (" + error + ").");
+  platform::ShowPageMessage("This browser cannot show the game: " + error + ".");
   return false;
 }
 
@@ -66,7 +66,8 @@ bool Start(Page& page) {
     platform::ShowPageMessage("The game cannot draw here: the browser's console says why.");
     return false;
   }
-  log.Info("sound starts at the first touch, click or key, as browsers ask");
+  if (!page.frontEnd->silent())
+    log.Info("sound starts at the first touch, click or key, as browsers ask");
   platform::OnPageHidden([&page] { page.clock.Hide(page.session->world()); });
   platform::ServePageConsole([&page](std::string_view line) { return Answer(page, line); });
   platform::RunPageFrames([&page] { return Frame(page); });

@@ -60,6 +60,6 @@ void ShowPageMessage(std::string_view message) {
 // Called by the page's script, through the module's `ccall`.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* binwright_command(const char* line) {
   platform::PageHooks& hooks = platform::Hooks();
-  hooks.answer = hooks.console ? hooks.console(line) : "error the game has not started";
+  hooks.answer = hooks.console ? hooks.console(line) : "error: the game has not started";
   return hooks.answer.c_str();
 }

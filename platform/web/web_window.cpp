@@ -48,7 +48,7 @@ std::unique_ptr<WebWindow> WebWindow::Open(engine::Log& log, std::string& error)
   const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context =
       emscripten_webgl_create_context(kCanvas, &attributes);
   if (context <= 0) {
-    error = "this browser gives no WebGL2 context (code " + std::to_string(context) + ")";
+    error = "it gives no WebGL2 context (code " + std::to_string(context) + ")";
     return nullptr;
   }
   emscripten_webgl_make_context_current(context);

@@ -59,6 +59,10 @@
     }
   }
 
+  // `?paused`: the game's own frames wait for `binwright.resume()`, so that a script run through
+  // `command` plays from the first frame on, as the headless runner plays it.
+  const paused = new URLSearchParams(location.search).has('paused');
+
   let started;
   const ready = new Promise((resolve) => { started = resolve; });
 
@@ -69,6 +73,10 @@
     command(line) {
       if (!window.Module || !Module.calledRun) return 'error: the game has not started';
       return Module.ccall('binwright_command', 'string', ['string'], [String(line)]);
+    },
+    // Lets the frames of a page opened `?paused` run.
+    resume() {
+      if (window.Module && Module.calledRun) Module.resumeMainLoop();
     },
   };
 
@@ -87,6 +95,8 @@
     }],
     postRun: [() => {
       loading.hidden = true;
+      // `main` has asked for frames, and none has run yet.
+      if (paused) Module.pauseMainLoop();
       started();
     }],
     // The packer reports the scene files' download as "Downloading data... (LOADED/TOTAL)".

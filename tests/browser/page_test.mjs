@@ -1,0 +1,262 @@
+// The web page in a real browser: the system's Chromium, headless, as a phone (390 by 844 CSS
+// pixels at a pixel ratio of 3, touch only), drawing WebGL2 in software. Prints one line of the
+// page's figures: what it downloads, how soon it draws, how fast, and its memory.
+//
+// Environment: BINWRIGHT_PAGE_DIR (the built page), BINWRIGHT_CHROMIUM, BINWRIGHT_EXECUTABLE (the
+// native runner whose answers the page's console must match), BINWRIGHT_FIXTURES.
+
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { existsSync, readFileSync } from 'node:fs';
+import { join, resolve } from 'node:path';
+import { after, before, describe, test } from 'node:test';
+
+import { servePage } from './page_server.mjs';
+
+const pageDir = resolve(process.env.BINWRIGHT_PAGE_DIR ?? 'build-web');
+const chromiumPath = process.env.BINWRIGHT_CHROMIUM ?? '/usr/bin/chromium';
+const fixtures = process.env.BINWRIGHT_FIXTURES ?? 'tests/fixtures';
+const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true,
+                isMobile: true };
+// The page says so in its log while saves live in memory only.
+const kMemorySave = /plays from memory/;
+
+/// The game's state, from the page's console.
+async function state(page) {
+  return JSON.parse(await page.evaluate(() => binwright.command('state')));
+}
+
+/// Opens the page (`query` after index.html) in a fresh tab of `context`, its log kept in
+/// `tab.log`, and waits until the game runs.
+async function openGame(context, url, query = '') {
+  const page = await context.newPage();
+  const log = [];
+  page.on('console', (message) => log.push(message.text()));
+  page.on('pageerror', (error) => log.push('page error: ' + error.message));
+  await page.goto(url + query);
+  await page.waitForFunction(() => window.binwright !== undefined);
+  await page.evaluate(() => binwright.ready);
+  return { page, log };
+}
+
+/// Waits until the game's clock has passed `seconds` of its own time.
+async function playUntil(page, seconds) {
+  await page.waitForFunction(
+      (s) => JSON.parse(binwright.command('state')).time >= s, seconds, { polling: 100 });
+}
+
+/// How varied a PNG's colours are: the count of distinct colours in a 64-pixel-wide copy. A
+/// blank canvas has one or two.
+async function distinctColours(context, png) {
+  // A tab of its own: the game's page allows no data: images.
+  const blank = await context.newPage();
+  const count = await blank.evaluate(async (base64) => {
+    const image = new Image();
+    image.src = 'data:image/png;base64,' + base64;
+    await image.decode();
+    const canvas = document.createElement('canvas');
+    canvas.width = 64;
+    canvas.height = Math.round(64 * image.height / image.width);
+    const context2d = canvas.getContext('2d');
+    context2d.drawImage(image, 0, 0, canvas.width, canvas.height);
+    const pixels = context2d.getImageData(0, 0, canvas.width, canvas.height).data;
+    const colours = new Set();
+    for (let i = 0; i < pixels.length; i += 4) {
+      colours.add((pixels[i] >> 3) << 10 | (pixels[i + 1] >> 3) << 5 | pixels[i + 2] >> 3);
+    }
+    return colours.size;
+  }, png.toString('base64'));
+  await blank.close();
+  return count;
+}
+
+/// A finger put down at `from`, dragged to `to` in `steps` moves `pause` ms apart, held there
+/// for `holdMs`, then lifted (CSS pixels).
+async function drag(page, from, to, { steps = 10, pause = 30, holdMs = 1500 } = {}) {
+  const cdp = await page.context().newCDPSession(page);
+  const touch = (type, at) => cdp.send('Input.dispatchTouchEvent', {
+    type, touchPoints: at ? [{ x: at.x, y: at.y, id: 1 }] : [] });
+  await touch('touchStart', from);
+  for (let i = 1; i <= steps; ++i) {
+    await touch('touchMove', { x: from.x + (to.x - from.x) * i / steps,
+                               y: from.y + (to.y - from.y) * i / steps });
+    await page.waitForTimeout(pause);
+  }
+  await page.waitForTimeout(holdMs);
+  await touch('touchEnd');
+  await cdp.detach();
+}
+
+/// The script's answers from the native runner, a line each.
+function nativeAnswers(script) {
+  const out = execFileSync(process.env.BINWRIGHT_EXECUTABLE,
+                           ['--headless', '--memory', '--script', script],
+                           { encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe'] });
+  return out.split('\n').filter((line) => line !== '');
+}
+
+let server;
+let browser;
+let context;
+const figures = {};
+
+before(async () => {
+  assert.ok(existsSync(join(pageDir, 'index.html')),
+            `no page in ${pageDir}: build it with ./run web`);
+  assert.ok(existsSync(chromiumPath), `no Chromium at ${chromiumPath}: ./run test installs it`);
+  const { chromium } = await import('playwright-core').catch(() => {
+    throw new Error('playwright-core is missing from tests/browser/node_modules: ./run test '
+                    + 'installs it');
+  });
+  server = await servePage(pageDir);
+  browser = await chromium.launch({
+    executablePath: chromiumPath,
+    // WebGL2 without a GPU: ANGLE over SwiftShader.
+    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
+  });
+  context = await browser.newContext(phone);
+});
+
+after(async () => {
+  if (Object.keys(figures).length > 0) {
+    console.log('page figures: ' + Object.entries(figures).map(([k, v]) => `${k} ${v}`).join(', '));
+  }
+  await browser?.close();
+  await server?.close();
+});
+
+describe('the page on a phone', () => {
+  let tab;
+
+  before(async () => {
+    tab = await openGame(context, server.url);
+  });
+
+  test('draws its first frame soon, and goes on drawing', async () => {
+    const { page } = tab;
+    const firstFrameMs = await page.evaluate(async () => {
+      while (JSON.parse(binwright.command('state')).frame < 1) {
+        await new Promise((resolve) => requestAnimationFrame(resolve));
+      }
+      return performance.now();
+    });
+    figures['first frame'] = (firstFrameMs / 1000).toFixed(2) + ' s';
+    figures['download gzipped'] = (server.gzippedBytes() / 1e6).toFixed(2) + ' MB';
+
+    // Frames against wall time, the game's own counter, over three seconds.
+    const before = await state(page);
+    const startMs = await page.evaluate(() => performance.now());
+    await page.waitForTimeout(3000);
+    const later = await state(page);
+    const seconds = (await page.evaluate(() => performance.now()) - startMs) / 1000;
+    assert.ok(later.frame > before.frame + 3, `frames ${before.frame} then ${later.frame}`);
+    figures['yard'] = ((later.frame - before.frame) / seconds).toFixed(1) + ' fps';
+
+    const colours = await distinctColours(context, await page.screenshot());
+    assert.ok(colours > 20, `the canvas shows ${colours} colours: it is blank`);
+    assert.deepEqual(tab.log.filter((line) => /error|abort/i.test(line)), []);
+  });
+
+  test('shows the tutorial text first', async () => {
+    const { tutorial } = await state(tab.page);
+    assert.equal(tutorial.text, 'Pick up the garbage');
+  });
+
+  test('takes a picture of the yard a player can read at phone size', async () => {
+    // The splash screen has gone after 4.2 s of play.
+    await playUntil(tab.page, 4.2);
+    const file = join(pageDir, 'yard-phone.png');
+    const png = await tab.page.screenshot({ path: file });
+    assert.ok(await distinctColours(context, png) > 20, `${file} is blank`);
+  });
+
+  test('moves the player where a finger drags', async () => {
+    const { page } = tab;
+    const from = (await state(page)).player;
+    // Up the screen, from below the player: away from the buttons at the top and the tutorial's
+    // panel at the bottom.
+    await drag(page, { x: 195, y: 600 }, { x: 195, y: 480 });
+    const to = (await state(page)).player;
+    const moved = Math.hypot(to.x - from.x, to.z - from.z);
+    assert.ok(moved > 1, `the player moved ${moved.toFixed(3)} from ${JSON.stringify(from)}`);
+  });
+
+  after(async () => {
+    figures['wasm heap'] = (await tab.page.evaluate(() => wasmMemory.buffer.byteLength) / 2 ** 20)
+        .toFixed(0) + ' MB';
+    await tab.page.close();
+  });
+});
+
+describe('the page\'s console', () => {
+  test('answers the first loop\'s script line for line as the native runner', async (t) => {
+    if (!process.env.BINWRIGHT_EXECUTABLE) {
+      t.skip('BINWRIGHT_EXECUTABLE names no native runner to compare with');
+      return;
+    }
+    const script = join(fixtures, 'first_loop.txt');
+    const expected = nativeAnswers(script);
+    // Paused: no frame of the page's own runs before or between the script's lines.
+    const { page } = await openGame(context, server.url, '?paused');
+    const answers = [];
+    for (const line of readFileSync(script, 'utf8').split('\n')) {
+      const answer = await page.evaluate((l) => binwright.command(l), line);
+      if (answer !== '') answers.push(answer);
+    }
+    await page.close();
+    for (let i = 0; i < Math.max(answers.length, expected.length); ++i) {
+      assert.equal(answers[i], expected[i], `answer ${i + 1} differs`);
+    }
+  });
+});
+
+describe('the page\'s save', () => {
+  /// Opens the game, skipping `t` while the page keeps its save in memory only.
+  async function openSavingGame(t) {
+    const tab = await openGame(context, server.url);
+    if (tab.log.some((line) => kMemorySave.test(line))) {
+      t.skip('the page keeps its save in memory only');
+      await tab.page.close();
+      return null;
+    }
+    return tab;
+  }
+
+  /// Plays the first loop's opening: the garbage carried to the recycle machine, then saved.
+  async function playOpening(page) {
+    for (const line of ['wait 3', 'walkto 0 7.2', 'walkto 2.2 2.9', 'wait 11', 'flush']) {
+      await page.evaluate((l) => binwright.command(l), line);
+    }
+    return page.evaluate(() => binwright.command('prefs'));
+  }
+
+  test('keeps the progress over a reload', async (t) => {
+    const tab = await openSavingGame(t);
+    if (!tab) return;
+    const saved = await playOpening(tab.page);
+    await tab.page.reload();
+    await tab.page.evaluate(() => binwright.ready);
+    assert.equal(await tab.page.evaluate(() => binwright.command('prefs')), saved);
+    await tab.page.close();
+  });
+
+  test('a second tab neither loses the first one\'s progress nor writes older over it',
+       async (t) => {
+    const first = await openSavingGame(t);
+    if (!first) return;
+    const saved = await playOpening(first.page);
+    const second = await openGame(context, server.url);
+    const secondPrefs = await second.page.evaluate(() => binwright.command('prefs'));
+    const refused = await second.page.evaluate(() => !document.getElementById('message').hidden);
+    assert.ok(refused || secondPrefs === saved, 'the second tab plays neither the same save nor '
+              + 'says that the game is open elsewhere');
+    // The first tab plays on and saves; the second one's closing must not undo that.
+    await first.page.evaluate(() => { binwright.command('wait 20'); binwright.command('flush'); });
+    const latest = await first.page.evaluate(() => binwright.command('prefs'));
+    await second.page.close({ runBeforeUnload: true });
+    await first.page.reload();
+    await first.page.evaluate(() => binwright.ready);
+    assert.equal(await first.page.evaluate(() => binwright.command('prefs')), latest);
+    await first.page.close();
+  });
+});

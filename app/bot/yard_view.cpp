@@ -131,7 +131,8 @@ class CountWriter {
   void Put(std::string_view what, Number number, int count) {
     std::array<char, 24> digits{};
     const char* end = std::to_chars(digits.data(), digits.data() + digits.size(), number).ptr;
-    Put(what, std::string_view(digits.data(), end), count);
+    Put(what, std::string_view(digits.data(), static_cast<std::size_t>(end - digits.data())),
+        count);
   }
   /// Drops what the earlier look counted past this one's end.
   void Finish() { counts_.resize(next_); }

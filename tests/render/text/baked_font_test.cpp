@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstring>
@@ -21,8 +22,10 @@ namespace {
 using ::testing::HasSubstr;
 using Bytes = std::vector<char>;
 
+// CTest runs each case in a process of its own, side by side: a name per process keeps one
+// case from reading a file another is still writing.
 std::filesystem::path TempFile(const std::string& name) {
-  return std::filesystem::path(::testing::TempDir()) / name;
+  return std::filesystem::path(::testing::TempDir()) / (std::to_string(::getpid()) + "_" + name);
 }
 
 Bytes ReadAll(const std::filesystem::path& file) {

@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "render/text/font_atlas.h"
+#include "tests/render/support/refused_file.h"
 #include "tests/render/support/test_font.h"
 
 namespace render {
 namespace {
 
-using ::testing::HasSubstr;
 using Bytes = std::vector<char>;
 
 // CTest runs each case in a process of its own, side by side: a name per process keeps one
@@ -101,11 +101,7 @@ TEST_P(BakedFontBadFileTest, GivesNoAtlasAndSaysWhichFileAndWhy) {
   bad.spoil(bytes);
   const std::filesystem::path file = TempFile(std::string("bad_atlas_") + bad.name);
   WriteAll(file, bytes);
-  std::string error;
-  EXPECT_EQ(FontAtlas::Load(file, error), nullptr);
-  EXPECT_THAT(error, HasSubstr(file.string()));
-  EXPECT_THAT(error, HasSubstr(bad.why));
-  std::filesystem::remove(file);
+  binwright::testing::ExpectAtlasRefused(file, bad.why);
 }
 
 INSTANTIATE_TEST_SUITE_P(

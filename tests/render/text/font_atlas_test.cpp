@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/render/support/refused_file.h"
 #include "tests/render/support/test_font.h"
 
 namespace render {
@@ -151,12 +152,7 @@ TEST_P(FontAtlasBadFileTest, GivesNoAtlasAndSaysWhichFileAndWhy) {
     out.write(bad.bytes.data(), static_cast<std::streamsize>(bad.bytes.size()));
   }
   if (bad.sparseSize > 0) std::filesystem::resize_file(file, bad.sparseSize);
-
-  std::string error;
-  EXPECT_EQ(FontAtlas::Load(file, error), nullptr);
-  EXPECT_THAT(error, HasSubstr(file.string()));
-  EXPECT_THAT(error, HasSubstr(bad.why));
-  std::filesystem::remove(file);
+  binwright::testing::ExpectAtlasRefused(file, bad.why);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,14 +1,13 @@
 // How fast the headless game runs while the bot plays a first game for four simulated hours,
-// from a fresh save, and the most memory the process held.
+// from a fresh save, start-up included, and the most memory the process held.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
-#include <memory>
 #include <ostream>
+#include <sstream>
 #include <streambuf>
 
-#include "app/application_identity.h"
-#include "app/bot_run.h"
+#include "app/headless/headless_runner.h"
 #include "app/session.h"
 
 namespace {
@@ -38,20 +37,11 @@ void BM_BotFirstGame(benchmark::State& state) {
   Discard discard;
   std::ostream milestones(&discard);
   for (auto _ : state) {
-    state.PauseTiming();
-    std::unique_ptr<app::Session> session =
-        app::Session::Start(options, "bench", app::MakeApplication(), quiet, app::LoadGame);
-    if (!session) {
-      state.SkipWithError("the game did not load");
+    std::istringstream noCommands;
+    if (app::RunHeadless(options, noCommands, milestones, quiet, app::LoadGame) != 0) {
+      state.SkipWithError("the headless run failed");
       return;
     }
-    app::BotRun run(*session, options, milestones);
-    session->SetFrameRunner([&session, &run] {
-      run.bot().Frame(engine::Console::kFrameSeconds);  // as the headless runner plays it
-      return session->RunWorldFrame();
-    });
-    state.ResumeTiming();
-    run.Play(kSimulatedSeconds);
   }
   state.counters["simulated_s_per_wall_s"] = benchmark::Counter(
       static_cast<double>(kSimulatedSeconds) * static_cast<double>(state.iterations()),

@@ -52,7 +52,9 @@ bool OpenWindow(Page& page) {
 
 bool Start(Page& page) {
   if (!OpenWindow(page)) return false;
-  const RunOptions options;
+  RunOptions options;
+  // Named for the log only: the page's one save lives in the browser's storage for its site.
+  options.save = "the browser's storage";
   page.session =
       Session::Start(options, "page", MakeApplication(), {}, LoadGame, ShowAdvertisementPanels);
   if (!page.session) {

@@ -196,14 +196,16 @@ describe('the page\'s console', () => {
     }
     const script = join(fixtures, 'first_loop.txt');
     const expected = nativeAnswers(script);
-    // Paused: no frame of the page's own runs before or between the script's lines.
-    const { page } = await openGame(context, server.url, '?paused');
+    // Paused: no frame of the page's own runs before or between the script's lines. A context of
+    // its own: a fresh save, as the native runner's.
+    const fresh = await browser.newContext(phone);
+    const { page } = await openGame(fresh, server.url, '?paused');
     const answers = [];
     for (const line of readFileSync(script, 'utf8').split('\n')) {
       const answer = await page.evaluate((l) => binwright.command(l), line);
       if (answer !== '') answers.push(answer);
     }
-    await page.close();
+    await fresh.close();
     for (let i = 0; i < Math.max(answers.length, expected.length); ++i) {
       assert.equal(answers[i], expected[i], `answer ${i + 1} differs`);
     }
@@ -211,52 +213,127 @@ describe('the page\'s console', () => {
 });
 
 describe('the page\'s save', () => {
-  /// Opens the game, skipping `t` while the page keeps its save in memory only.
-  async function openSavingGame(t) {
-    const tab = await openGame(context, server.url);
-    if (tab.log.some((line) => kMemorySave.test(line))) {
-      t.skip('the page keeps its save in memory only');
-      await tab.page.close();
-      return null;
-    }
-    return tab;
+  /// Opens the game paused in a tab of `on`, so that only the script's own waits play.
+  function openPaused(on) {
+    return openGame(on, server.url, '?paused');
   }
 
-  /// Plays the first loop's opening: the garbage carried to the recycle machine, then saved.
-  async function playOpening(page) {
-    for (const line of ['wait 3', 'walkto 0 7.2', 'walkto 2.2 2.9', 'wait 11', 'flush']) {
-      await page.evaluate((l) => binwright.command(l), line);
-    }
-    return page.evaluate(() => binwright.command('prefs'));
+  /// Runs console lines one after another.
+  async function run(page, lines) {
+    for (const line of lines) await page.evaluate((l) => binwright.command(l), line);
   }
 
-  test('keeps the progress over a reload', async (t) => {
-    const tab = await openSavingGame(t);
-    if (!tab) return;
-    const saved = await playOpening(tab.page);
+  /// Waits until the browser has stored every frame so far; the save as the game reads it.
+  async function stored(page) {
+    await page.waitForFunction(() => {
+      const { committedFrame } = JSON.parse(binwright.command('flush'));
+      return committedFrame >= JSON.parse(binwright.command('state')).frame;
+    }, null, { polling: 50 });
+    return prefs(page);
+  }
+
+  /// What a player sees of their progress.
+  async function progress(page) {
+    const { money, tutorial } = await state(page);
+    return { money, tutorialFinished: tutorial.finished };
+  }
+
+  async function reopen(tab) {
     await tab.page.reload();
     await tab.page.evaluate(() => binwright.ready);
-    assert.equal(await tab.page.evaluate(() => binwright.command('prefs')), saved);
-    await tab.page.close();
+  }
+
+  /// Every saved key, but the one a start writes anew: each start draws a vehicle's order, and
+  /// orders drawn are counted.
+  async function prefs(page) {
+    const keys = JSON.parse(await page.evaluate(() => binwright.command('prefs')));
+    delete keys._indexValue;
+    return keys;
+  }
+
+  // One profile, its save its own, through the tests below in order: a tutorial that was not
+  // finished starts again at a reload, so it is played to its end once, first.
+  let profile;
+  let tab;
+  before(async () => {
+    profile = await browser.newContext(phone);
+    tab = await openPaused(profile);
+    await run(tab.page, readFileSync(join(fixtures, 'first_game_tutorial.txt'), 'utf8').split('\n'));
+  });
+  after(async () => {
+    await profile.close();
   });
 
-  test('a second tab neither loses the first one\'s progress nor writes older over it',
-       async (t) => {
-    const first = await openSavingGame(t);
-    if (!first) return;
-    const saved = await playOpening(first.page);
-    const second = await openGame(context, server.url);
-    const secondPrefs = await second.page.evaluate(() => binwright.command('prefs'));
-    const refused = await second.page.evaluate(() => !document.getElementById('message').hidden);
-    assert.ok(refused || secondPrefs === saved, 'the second tab plays neither the same save nor '
-              + 'says that the game is open elsewhere');
-    // The first tab plays on and saves; the second one's closing must not undo that.
-    await first.page.evaluate(() => { binwright.command('wait 20'); binwright.command('flush'); });
-    const latest = await first.page.evaluate(() => binwright.command('prefs'));
+  test('keeps the money and the tutorial step over a reload', async () => {
+    const played = await progress(tab.page);
+    assert.equal(played.tutorialFinished, true, JSON.stringify(played));
+    const saved = await stored(tab.page);
+    await reopen(tab);
+    assert.deepEqual(await progress(tab.page), played);
+    assert.deepEqual(await prefs(tab.page), saved);
+    assert.deepEqual(tab.log.filter((line) => /error|abort|plays from memory/i.test(line)), []);
+  });
+
+  test('a second tab is told it plays from memory and never writes over the first',
+       async () => {
+    const second = await openPaused(profile);
+    assert.ok(second.log.some((line) => kMemorySave.test(line)), second.log.join('\n'));
+    const notice = second.page.locator('#notice');
+    assert.ok(await notice.isVisible(), 'the second tab shows no notice');
+    assert.match(await notice.textContent(), /another tab/);
+    // The second tab plays on its own, the first one on from where it was.
+    await run(second.page, ['wait 20']);
+    await run(tab.page, ['wait 20']);
+    const latest = await stored(tab.page);
     await second.page.close({ runBeforeUnload: true });
-    await first.page.reload();
-    await first.page.evaluate(() => binwright.ready);
-    assert.equal(await first.page.evaluate(() => binwright.command('prefs')), latest);
-    await first.page.close();
+    await reopen(tab);
+    assert.deepEqual(await prefs(tab.page), latest);
+  });
+
+  test('writes the browser refused are stored once it takes them again', async () => {
+    const { page } = tab;
+    // A quota that is full until the test says otherwise.
+    await page.evaluate(() => {
+      window.refuseWrites = true;
+      const transaction = IDBDatabase.prototype.transaction;
+      IDBDatabase.prototype.transaction = function (stores, mode, options) {
+        if (window.refuseWrites && mode === 'readwrite') {
+          throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+        }
+        return transaction.call(this, stores, mode, options);
+      };
+    });
+    // A minute of play counts one game more: a key written only while writes were refused.
+    const games = (await prefs(page))._indexGame?.value ?? 0;
+    await run(page, ['wait 65']);
+    assert.equal((await prefs(page))._indexGame.value, games + 1);
+    const refused = JSON.parse(await page.evaluate(() => binwright.command('flush')));
+    assert.ok(refused.committedFrame < (await state(page)).frame, 'nothing was refused');
+    assert.ok(tab.log.some((line) => /refuses to store the save \(its storage/.test(line)),
+              tab.log.join('\n'));
+    assert.match(await page.locator('#notice').textContent(), /not keeping/);
+    await page.evaluate(() => { window.refuseWrites = false; });
+    await run(page, ['wait 20']);
+    const saved = await stored(page);
+    assert.ok(tab.log.some((line) => /stores the save again/.test(line)), tab.log.join('\n'));
+    await reopen(tab);
+    assert.deepEqual(await prefs(tab.page), saved);
+  });
+
+  test('a browser that keeps nothing still plays, and says so once', async () => {
+    const denied = await browser.newContext(phone);
+    // As a private window or a site whose storage is switched off answers.
+    await denied.addInitScript(() => {
+      indexedDB.open = () => {
+        throw new DOMException('The user denied permission to access the database.',
+                               'SecurityError');
+      };
+    });
+    const { page, log } = await openPaused(denied);
+    assert.equal(log.filter((line) => kMemorySave.test(line)).length, 1, log.join('\n'));
+    assert.match(await page.locator('#notice').textContent(), /nothing is kept/);
+    await run(page, ['wait 3', 'walkto 0 7.2', 'walkto 2.2 2.9', 'wait 11']);
+    assert.equal((await state(page)).tutorial.step, 2, 'the game did not play on');
+    await denied.close();
   });
 });

@@ -8,6 +8,18 @@
   const progress = document.getElementById('progress');
   const message = document.getElementById('message');
 
+  // Stays a while, long enough to read twice, unless tapped away.
+  const kNoticeMs = 12000;
+  const notice = document.getElementById('notice');
+  let noticeTimer;
+  function showNotice(text) {
+    notice.textContent = text;
+    notice.hidden = false;
+    clearTimeout(noticeTimer);
+    noticeTimer = setTimeout(() => { notice.hidden = true; }, kNoticeMs);
+  }
+  notice.addEventListener('click', () => { notice.hidden = true; });
+
   function showMessage(text) {
     loading.hidden = true;
     message.textContent = text;
@@ -89,6 +101,7 @@
   window.Module = {
     canvas: document.getElementById('canvas'),
     showMessage,
+    showNotice,
     preRun: [() => {
       // The game reads its files where an installed game would find them.
       ENV.BINWRIGHT_ASSETS = '/assets';

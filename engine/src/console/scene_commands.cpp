@@ -143,7 +143,7 @@ void AddSceneCommands(Console& console) {
         if (!field) {
           return Console::Error("get: " + type->name() + " has no field " + Quote(args.text(2)));
         }
-        return Console::Dump(field->write(*component));
+        return Console::Dump(field->Write(*component));
       });
 
   console.Register("inspect", {{"PATH", Console::kWord}, {"COMPONENT", Console::kWord}},
@@ -157,7 +157,7 @@ void AddSceneCommands(Console& console) {
                      nlohmann::ordered_json fields = nlohmann::ordered_json::object();
                      fields["enabled"] = component->enabled();
                      for (const auto& field : type->fields())
-                       fields[field.name] = field.write(*component);
+                       fields[field.name] = field.Write(*component);
                      return Console::Dump(fields);
                    });
 

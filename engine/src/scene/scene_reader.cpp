@@ -255,7 +255,7 @@ bool SceneReader::ReadComponent(GameObject& object, const json& data) {
     }
     const FieldInfo<Component>* field = type->FindField(key);
     if (!field) return context_.Fail("unknown field of " + typeName);
-    if (!field->read(component, value, context_)) return false;
+    if (!field->Read(component, value, context_)) return false;
   }
   CheckEntriesLater(component, *type, data);
   return true;
@@ -295,7 +295,7 @@ bool SceneReader::ReadOverrides(GameObject& instance, const json& data) {
     // Read once the template's own values have resolved: a list of references is replaced
     // whole, and the template's resolutions point into the list it had.
     context_.Defer([target, given = value](ReadContext& later) {
-      return target.field->read(*target.component, given, later);
+      return target.field->Read(*target.component, given, later);
     });
   }
   return true;

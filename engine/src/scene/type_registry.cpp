@@ -17,9 +17,7 @@ const MethodInfo* ComponentTypeInfo::FindMethod(std::string_view name) const {
 }
 
 void ComponentTypeInfo::Remap(Component& component, const CloneMap& map) const {
-  for (const auto& field : fields_) {
-    if (field.remap) field.remap(component, map);
-  }
+  for (const auto& field : fields_) field.Remap(component, map);
 }
 
 TypeRegistry& TypeRegistry::Global() {

@@ -60,7 +60,7 @@ TEST_F(AudioSceneTest, ClipsOfTheFileResolveInFieldsAndArraysWhereverTheSectionS
   EXPECT_EQ(source->clip().clip, world.audio().Find("music"));
   EXPECT_FLOAT_EQ(source->volume(), 0.5f);
   const ComponentTypeInfo* type = TypeRegistry::Global().Find(*source);
-  EXPECT_EQ(type->FindField("clip")->write(*source), nlohmann::json("music"));
+  EXPECT_EQ(type->FindField("clip")->Write(*source), nlohmann::json("music"));
 }
 
 TEST_F(AudioSceneTest, ALaterFileNamesClipsOfAnEarlierOneAndReplacesThoseItRedefines) {

@@ -52,13 +52,13 @@ TEST_F(MeshSceneTest, ReadsPrimitivesMaterialsAndEffects) {
   // Game code scrolls the belt; the console reads back what it draws.
   renderer->material.textureOffset.y += 0.25f;
   const ComponentTypeInfo* type = TypeRegistry::Global().Find(*renderer);
-  EXPECT_EQ(type->FindField("material")->write(*renderer),
+  EXPECT_EQ(type->FindField("material")->Write(*renderer),
             nlohmann::json::parse(R"({"color": "#ff0000ff", "texture": "belt",
                                       "textureOffset": [0.0, 0.75]})"));
   EXPECT_EQ(TypeRegistry::Global()
                 .Find("MeshFilter")
                 ->FindField("primitive")
-                ->write(*belt->GetComponent<MeshFilter>()),
+                ->Write(*belt->GetComponent<MeshFilter>()),
             nlohmann::json("quad"));
 }
 

@@ -288,8 +288,8 @@ TEST_F(LoaderTest, MethodsAreCalledByNameWithCheckedArguments) {
   EXPECT_FALSE(type->FindMethod("Add")->invoke(*mover, {5000000000LL}, callError));
   EXPECT_FALSE(type->FindMethod("Add")->invoke(*mover, {}, callError));
   EXPECT_THAT(callError, HasSubstr("takes 1 argument"));
-  EXPECT_EQ(type->FindField("speed")->write(*mover), nlohmann::json(3.0f));
-  EXPECT_EQ(type->FindField("tint")->write(*mover), nlohmann::json("#ffffffff"));
+  EXPECT_EQ(type->FindField("speed")->Write(*mover), nlohmann::json(3.0f));
+  EXPECT_EQ(type->FindField("tint")->Write(*mover), nlohmann::json("#ffffffff"));
 }
 
 }  // namespace

@@ -75,7 +75,7 @@ TEST_F(ButtonTest, AClickCallsEachBindingInOrderWithItsArgument) {
 
   const ComponentTypeInfo* type = TypeRegistry::Global().Find(buy);
   EXPECT_EQ(
-      type->FindField("onClick")->write(buy)[0],
+      type->FindField("onClick")->Write(buy)[0],
       nlohmann::json::parse(
           R"({"target": {"ref": "Shop", "component": "Till"}, "method": "Add", "argument": 25})"));
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -20,56 +22,121 @@
 
 namespace engine {
 
+/// What a scene file does with a value of one type, shared by every field of that type: plain
+/// functions of the value's address, so that a field adds no code of its own but where it lies.
+struct FieldOps {
+  bool (*read)(void* value, const nlohmann::json& json, ReadContext& context);
+  nlohmann::json (*write)(const void* value);
+  void (*remap)(void* value, const CloneMap& map);  // null when the type holds no reference
+  std::size_t (*entries)(const void* value);        // null unless a list
+  bool (*checkInside)(const void* value, ReadContext& context);  // null unless it holds records
+};
+
+namespace detail {
+template <class M>
+struct OpsOf {
+  static bool Read(void* value, const nlohmann::json& json, ReadContext& context) {
+    return Codec<M>::Read(json, *static_cast<M*>(value), context);
+  }
+  static nlohmann::json Write(const void* value) {
+    return Codec<M>::Write(*static_cast<const M*>(value));
+  }
+  static void Remap(void* value, const CloneMap& map) requires Remappable<M> {
+    Codec<M>::Remap(*static_cast<M*>(value), map);
+  }
+  static std::size_t Entries(const void* value) requires EntrySequence<M> {
+    return static_cast<const M*>(value)->size();
+  }
+  static bool CheckInside(const void* value, ReadContext& context) requires Checkable<M> {
+    return Codec<M>::Check(*static_cast<const M*>(value), context);
+  }
+  static constexpr FieldOps Make() {
+    FieldOps ops{&Read, &Write, nullptr, nullptr, nullptr};
+    if constexpr (Remappable<M>) ops.remap = &Remap;
+    if constexpr (EntrySequence<M>) ops.entries = &Entries;
+    if constexpr (Checkable<M>) ops.checkInside = &CheckInside;
+    return ops;
+  }
+  static constexpr FieldOps kOps = Make();
+};
+
+/// A data member pointer, kept as its bytes so that fields of every type share one record.
+struct MemberBytes {
+  alignas(std::max_align_t) unsigned char bytes[sizeof(std::ptrdiff_t) * 2];
+};
+
+template <class M, class C>
+MemberBytes Keep(M C::*member) {
+  static_assert(sizeof member <= sizeof(MemberBytes::bytes));
+  MemberBytes kept{};
+  std::memcpy(kept.bytes, &member, sizeof member);
+  return kept;
+}
+
+/// The field's value in `owner`: `Owner` is the record, or `Component` standing for `T`.
+template <class Owner, class T, class M, class C>
+void* Locate(Owner& owner, const MemberBytes& kept) {
+  M C::*member;
+  std::memcpy(&member, kept.bytes, sizeof member);
+  return &(static_cast<T&>(owner).*member);
+}
+}  // namespace detail
+
 /// One field of `Owner` (a component or a plain record) as scene files name it.
 template <class Owner>
 struct FieldInfo {
   std::string name;
-  std::function<bool(Owner&, const nlohmann::json&, ReadContext&)> read;
-  std::function<nlohmann::json(const Owner&)> write;
-  std::function<void(Owner&, const CloneMap&)> remap;  // empty when the field holds no reference
+  const FieldOps* ops = nullptr;
+  void* (*locate)(Owner&, const detail::MemberBytes&) = nullptr;
+  detail::MemberBytes member{};
   /// The fewest entries a loaded list may hold, for a component that indexes it at fixed places;
   /// 0 for no minimum. Set by `MinEntries`.
   std::size_t minEntries = 0;
-  std::function<std::size_t(const Owner&)> entries;             // empty unless a list
-  std::function<bool(const Owner&, ReadContext&)> checkInside;  // the records it holds, if any
 
+  /// The field of `member` (of `Owner`, or of `T` that `Owner` stands for, or of one of its bases).
+  template <class T, class M, class C>
+  static FieldInfo Of(std::string name, M C::*member) {
+    return {std::move(name), &detail::OpsOf<M>::kOps, &detail::Locate<Owner, T, M, C>,
+            detail::Keep(member)};
+  }
+
+  /// False, with the error recorded, when the JSON is not a value of the field.
+  bool Read(Owner& owner, const nlohmann::json& json, ReadContext& context) const {
+    return ops->read(locate(owner, member), json, context);
+  }
+  nlohmann::json Write(const Owner& owner) const { return ops->write(Value(owner)); }
+  /// Points a reference the field holds at the copy's own object, after `Instantiate`.
+  void Remap(Owner& owner, const CloneMap& map) const {
+    if (ops->remap) ops->remap(locate(owner, member), map);
+  }
   /// True when a load must check this field once it is set.
-  bool Checked() const { return minEntries > 0 || checkInside; }
+  bool Checked() const { return minEntries > 0 || ops->checkInside; }
   /// False, with the error recorded, when the value holds fewer than `minEntries` entries or a
   /// record inside it falls short. `leftOut`: the file did not give the field, so the context
   /// stands at its owner and the message names the field.
   bool Check(const Owner& owner, ReadContext& context, bool leftOut) const;
+
+ private:
+  // Only read through: the functions that take it take a const value.
+  const void* Value(const Owner& owner) const {
+    return locate(const_cast<Owner&>(owner), member);  // NOLINT(cppcoreguidelines-pro-type-const-cast)
+  }
 };
 
 template <class Owner>
 bool FieldInfo<Owner>::Check(const Owner& owner, ReadContext& context, bool leftOut) const {
-  const std::size_t held = entries ? entries(owner) : 0;
+  const std::size_t held = ops->entries ? ops->entries(Value(owner)) : 0;
   if (minEntries > 0 && held < minEntries) {
     std::string message = "expected at least " + std::to_string(minEntries) +
                           (minEntries == 1 ? " entry" : " entries") + ", got " +
                           std::to_string(held);
     return context.Fail(leftOut ? name + ": " + message + " (left out)" : message);
   }
-  if (!checkInside) return true;
+  if (!ops->checkInside) return true;
   std::optional<ReadContext::Scope> scope;
   if (leftOut) scope.emplace(context, "." + name);
-  return checkInside(owner, context);
+  return ops->checkInside(Value(owner), context);
 }
-
-namespace detail {
-/// Fills in how a load counts and checks the value of `member`, a field of type `M`.
-template <class Owner, class M, class C>
-void DescribeEntries(FieldInfo<Owner>& info, M C::*member) {
-  if constexpr (EntrySequence<M>) {
-    info.entries = [member](const Owner& owner) { return (owner.*member).size(); };
-  }
-  if constexpr (Checkable<M>) {
-    info.checkInside = [member](const Owner& owner, ReadContext& context) {
-      return Codec<M>::Check(owner.*member, context);
-    };
-  }
-}
-}  // namespace detail
 
 template <class Owner>
 class FieldSet;
@@ -102,19 +169,7 @@ class FieldSet {
   requires std::is_base_of_v<C, Owner> RecordField<Owner, M> Field(
       std::string name,  // NOLINT: it is moved
       M C::*member) {
-    FieldInfo<Owner> info;
-    info.name = std::move(name);
-    info.read = [member](Owner& owner, const nlohmann::json& json, ReadContext& context) {
-      return Codec<M>::Read(json, owner.*member, context);
-    };
-    info.write = [member](const Owner& owner) { return Codec<M>::Write(owner.*member); };
-    if constexpr (Remappable<M>) {
-      info.remap = [member](Owner& owner, const CloneMap& map) {
-        Codec<M>::Remap(owner.*member, map);
-      };
-    }
-    detail::DescribeEntries(info, member);
-    fields_.push_back(std::move(info));
+    fields_.push_back(FieldInfo<Owner>::template Of<Owner>(std::move(name), member));
     return RecordField<Owner, M>(*this);
   }
 
@@ -154,19 +209,17 @@ struct Codec<M> {
       auto scope = context.At(key);
       const FieldInfo<M>* field = Fields().Find(key);
       if (!field) return context.Fail("unknown field");
-      if (!field->read(value, item, context)) return false;
+      if (!field->Read(value, item, context)) return false;
     }
     return true;
   }
   static nlohmann::json Write(const M& value) {
     nlohmann::json out = nlohmann::json::object();
-    for (const auto& field : Fields().fields()) out[field.name] = field.write(value);
+    for (const auto& field : Fields().fields()) out[field.name] = field.Write(value);
     return out;
   }
   static void Remap(M& value, const CloneMap& map) {
-    for (const auto& field : Fields().fields()) {
-      if (field.remap) field.remap(value, map);
-    }
+    for (const auto& field : Fields().fields()) field.Remap(value, map);
   }
   static bool Check(const M& value, ReadContext& context) {
     for (const auto& field : Fields().fields()) {
@@ -276,33 +329,7 @@ class ComponentType {
   /// `member` may belong to `T` or to one of its bases.
   template <class M, class C>
   requires std::is_base_of_v<C, T> ComponentField<T, M> Field(std::string name, M C::*member) {
-    FieldSet<T> set;
-    set.Field(std::move(name), member);
-    const FieldInfo<T>& typed = set.fields().front();
-    FieldInfo<Component> erased;
-    erased.name = typed.name;
-    erased.read = [read = typed.read](Component& c, const nlohmann::json& json, ReadContext& ctx) {
-      return read(static_cast<T&>(c), json, ctx);
-    };
-    erased.write = [write = typed.write](const Component& c) {
-      return write(static_cast<const T&>(c));
-    };
-    if (typed.remap) {
-      erased.remap = [remap = typed.remap](Component& c, const CloneMap& map) {
-        remap(static_cast<T&>(c), map);
-      };
-    }
-    if (typed.entries) {
-      erased.entries = [entries = typed.entries](const Component& c) {
-        return entries(static_cast<const T&>(c));
-      };
-    }
-    if (typed.checkInside) {
-      erased.checkInside = [check = typed.checkInside](const Component& c, ReadContext& ctx) {
-        return check(static_cast<const T&>(c), ctx);
-      };
-    }
-    info_.fields_.push_back(std::move(erased));
+    info_.fields_.push_back(FieldInfo<Component>::template Of<T>(std::move(name), member));
     return ComponentField<T, M>(info_);
   }
 

@@ -185,7 +185,7 @@ const AnimationClip* Animator::clip() const { return State().clip.get(); }
 void Animator::Step(float seconds) {
   if (resting_) {
     // The same sum as a step that plays, so that the state's time reads the same.
-    stateTime_ += static_cast<double>(seconds) * static_cast<double>(State().speed);
+    stateTime_ += static_cast<double>(seconds) * static_cast<double>(restingSpeed_);
     return;
   }
   if (!Resolve()) {
@@ -207,6 +207,7 @@ void Animator::Step(float seconds) {
   TakeTransition(loopEnded);
   // No transition fired: unless a parameter is set, none will while the state stays played out.
   resting_ = Live(entry) && PlayedOut();
+  if (resting_) restingSpeed_ = State().speed;
 }
 
 bool Animator::PlayedOut() const {

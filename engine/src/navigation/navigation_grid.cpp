@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <functional>
 #include <glm/glm.hpp>
 #include <limits>
 
@@ -43,6 +42,46 @@ float Octile(glm::ivec2 a, glm::ivec2 b) {
 
 float GroundDistance(glm::vec3 a, glm::vec3 b) {
   return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
+}
+
+// The open list is a heap with four children to a parent, least at the front: half the levels
+// of a binary heap for a pop to sink through, and the four children share a cache line. Keys
+// are all different, or equal as whole numbers, so any heap pops them in the same order.
+constexpr std::size_t kHeapWays = 4;
+
+void HeapPush(std::vector<std::uint64_t>& heap, std::uint64_t key) {
+  std::size_t at = heap.size();
+  heap.push_back(key);
+  while (at > 0) {
+    const std::size_t parent = (at - 1) / kHeapWays;
+    if (heap[parent] <= key) break;
+    heap[at] = heap[parent];
+    at = parent;
+  }
+  heap[at] = key;
+}
+
+std::uint64_t HeapPop(std::vector<std::uint64_t>& heap) {
+  const std::uint64_t least = heap.front();
+  const std::uint64_t last = heap.back();
+  heap.pop_back();
+  const std::size_t size = heap.size();
+  if (size == 0) return least;
+  std::size_t at = 0;
+  for (;;) {
+    const std::size_t first = at * kHeapWays + 1;
+    if (first >= size) break;
+    std::size_t child = first;
+    const std::size_t end = std::min(first + kHeapWays, size);
+    for (std::size_t next = first + 1; next < end; ++next) {
+      if (heap[next] < heap[child]) child = next;
+    }
+    if (last <= heap[child]) break;
+    heap[at] = heap[child];
+    at = child;
+  }
+  heap[at] = last;
+  return least;
 }
 
 }  // namespace
@@ -381,14 +420,10 @@ bool NavigationGrid::SearchOrRecall(glm::ivec2 start, glm::ivec2 goal,
 
 void NavigationGrid::PushOpen(std::uint64_t key) {
   if (holding_ && held_ <= key) {
-    open_.push_back(key);
-    std::push_heap(open_.begin(), open_.end(), std::greater<std::uint64_t>());
+    HeapPush(open_, key);
     return;
   }
-  if (holding_) {
-    open_.push_back(held_);
-    std::push_heap(open_.begin(), open_.end(), std::greater<std::uint64_t>());
-  }
+  if (holding_) HeapPush(open_, held_);
   held_ = key;
   holding_ = true;
 }
@@ -398,10 +433,7 @@ std::uint64_t NavigationGrid::PopOpen() {
     holding_ = false;
     return held_;
   }
-  std::pop_heap(open_.begin(), open_.end(), std::greater<std::uint64_t>());
-  const std::uint64_t least = open_.back();
-  open_.pop_back();
-  return least;
+  return HeapPop(open_);
 }
 
 void NavigationGrid::MarkAvoided(glm::vec3 from, glm::vec3 to, std::span<const AvoidArea> avoid) {

@@ -1,7 +1,7 @@
 #include "engine/scene/transform.h"
 
 #include <algorithm>
-#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -108,8 +108,14 @@ void Transform::RefreshPose() const {
 }
 
 void Transform::RefreshMatrix() const {
-  const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
-                          glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
+  // Translation times rotation times scale, written out: the product of the three matrices is
+  // the rotation's columns scaled, with the position beside them, and the two products it takes
+  // cost more than the rest of a refresh. Adding 0 turns a position of -0 into +0, as they did.
+  const glm::mat3 rotation = glm::mat3_cast(localRotation_);
+  glm::mat4 local(1.0f);
+  for (int axis = 0; axis < 3; ++axis)
+    local[axis] = glm::vec4(rotation[axis] * localScale_[axis], 0.0f);
+  local[3] = glm::vec4(localPosition_ + 0.0f, 1.0f);
   localToWorld_ = parent_ ? parent_->localToWorldMatrix() * local : local;
   matrixStale_ = false;
   inverseStale_ = true;

@@ -52,6 +52,36 @@ TEST_F(AnimatorStates, WindowShowsAndHidesOnTheBoolShow) {
   EXPECT_EQ(panel.transform().localScale(), glm::vec3(0.0f));
 }
 
+// A gate with nothing to play in either state: each rests at once, and its time runs at the
+// speed of the state it rests in.
+constexpr const char* kGate = R"({
+  "controllers": {"Gate": {
+    "parameters": {"open": false},
+    "states": {"Shut": {"speed": 2}, "Open": {"speed": 0.5}},
+    "default": "Shut",
+    "transitions": [{"from": "Shut", "to": "Open", "when": ["open"]},
+                    {"from": "Open", "to": "Shut", "when": ["!open"]}]
+  }}})";
+
+TEST_F(AnimatorStates, ARestingStateCountsTimeAtItsOwnSpeedAfterEveryChangeOfState) {
+  ASSERT_EQ(Read(kGate), "");
+  Animator& animator = AnimatorOf(Animated("Gate", "Gate"));
+  struct Leg {
+    bool open;
+    const char* state;
+    double speed;
+  };
+  const Leg legs[] = {{false, "Shut", 2.0}, {true, "Open", 0.5}, {false, "Shut", 2.0}};
+  for (const Leg& leg : legs) {
+    animator.SetBool("open", leg.open);
+    Run(kFrame);  // the step that enters the state, which starts at 0 s
+    const double entered = animator.stateTime();
+    Run(1.0);
+    EXPECT_EQ(animator.currentStateName(), leg.state);
+    EXPECT_NEAR(animator.stateTime() - entered, leg.speed, 1e-9) << leg.state;
+  }
+}
+
 // A truck: the trigger "in" plays one run of its clip, which returns to Idle at its end.
 constexpr const char* kTruck = R"({
   "clips": {"TruckIn": {"length": 1, "events": [{"time": 0.5, "method": "Ping"}]}},

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/glm.hpp>
+#include <initializer_list>
+#include <iterator>
 #include <limits>
 
 #include "engine/core/world.h"
@@ -161,6 +163,36 @@ TEST(NavigationGrid, AnUnreachableDestinationGoesAsNearAsItCan) {
   EXPECT_LT(end.x, 3.0f) << "outside the pen, on the near side";
   EXPECT_GT(end.x, 2.0f);
   EXPECT_NEAR(end.z, 0.0f, 0.3f);
+}
+
+TEST(NavigationGrid, ASearchTakesTheShorterOfTwoWaysRoundAWall) {
+  // A wall across the yard from x = -8 to 8, with gaps at both ends. The taut way through a gap
+  // bends round the wall's ends with the radius added: corners near (+-8.4, +-0.65).
+  struct Case {
+    glm::vec3 from;
+    glm::vec3 to;
+    float shortest;  // through the nearer gap
+  };
+  const auto taut = [](std::initializer_list<glm::vec2> points) {
+    float total = 0.0f;
+    for (auto at = points.begin(); std::next(at) != points.end(); ++at) {
+      total += glm::distance(*at, *std::next(at));
+    }
+    return total;
+  };
+  const Case cases[] = {
+      {{-4, 0, -4}, {-4, 0, 4}, taut({{-4, -4}, {-8.4f, -0.65f}, {-8.4f, 0.65f}, {-4, 4}})},
+      {{5, 0, -2}, {6, 0, 3}, taut({{5, -2}, {8.4f, -0.65f}, {8.4f, 0.65f}, {6, 3}})},
+      {{2, 0, 6}, {-1, 0, -7}, taut({{2, 6}, {8.4f, 0.65f}, {8.4f, -0.65f}, {-1, -7}})},
+  };
+  Yard yard;
+  yard.Wall({0, 1, 0}, {16, 2, 0.5f});
+  for (const Case& c : cases) {
+    const NavPath path = yard.grid().FindPath(c.from, c.to);
+    ASSERT_EQ(path.status, PathStatus::kComplete) << c.from.x << ", " << c.from.z;
+    EXPECT_LT(Length(path.corners), c.shortest + 0.5f)
+        << "from (" << c.from.x << ", " << c.from.z << "): the nearer gap, taken tautly";
+  }
 }
 
 TEST(NavigationGrid, PathsNeverCutACornerBetweenTwoObstacles) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <glm/gtc/epsilon.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/world.h"
 #include "engine/scene/rotation.h"
@@ -106,6 +107,40 @@ TEST(Transform, AWorldPoseIsWorkedOutOnceAChangeAndEveryChangeReachesTheChildren
   ExpectNear(grandchild.position(), {-2, 0.5f, 0}, "after the middle one left with its local pose");
   EXPECT_EQ(scene.worldMatricesComputed(), worked + 3 * 3 + 2)
       << "each change works out the poses below it once";
+}
+
+TEST(Transform, TheWorldMatrixIsTranslationTimesRotationTimesScaleUnderTheParents) {
+  struct Pose {
+    glm::vec3 position;
+    glm::vec3 degrees;
+    glm::vec3 scale;
+  };
+  // Uneven and mirrored scales, turns about every axis, and a pose that is no turn at all.
+  const Pose poses[] = {{{0, 0, 0}, {0, 0, 0}, {1, 1, 1}},
+                        {{3, -2, 7}, {0, 90, 0}, {2, 2, 2}},
+                        {{-1.5f, 0.25f, 4}, {30, 45, 60}, {1, 3, 0.5f}},
+                        {{10, 0, -10}, {300, 10, 200}, {-1, 2, 1}}};
+  World world;
+  Transform* parent = nullptr;
+  glm::mat4 expected(1.0f);
+  for (const Pose& pose : poses) {
+    Transform& t = world.scene().CreateObject("Link").transform();
+    t.SetParent(parent, false);
+    t.SetLocalPosition(pose.position);
+    t.SetLocalEulerAngles(pose.degrees);
+    t.SetLocalScale(pose.scale);
+    expected =
+        expected * (glm::translate(glm::mat4(1.0f), pose.position) *
+                    glm::mat4_cast(t.localRotation()) * glm::scale(glm::mat4(1.0f), pose.scale));
+    const glm::mat4& actual = t.localToWorldMatrix();
+    for (int column = 0; column < 4; ++column) {
+      for (int row = 0; row < 4; ++row) {
+        EXPECT_EQ(actual[column][row], expected[column][row])
+            << "column " << column << ", row " << row << " of the pose at " << pose.position.x;
+      }
+    }
+    parent = &t;
+  }
 }
 
 struct CountingWatcher : TransformWatcher {

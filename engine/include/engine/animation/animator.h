@@ -97,6 +97,8 @@ class Animator : public Component {
   // Played out with no transition to take: steps only count the time until a parameter is set
   // or the state changes. Most animators idle so nearly all the time.
   bool resting_ = false;
+  // The resting state's speed, kept here so that a resting step reads nothing but this object.
+  float restingSpeed_ = 0.0f;
 };
 
 }  // namespace engine

@@ -34,7 +34,7 @@ std::unique_ptr<Session> StartSeededYard(std::string_view how, const SaveSeed& s
   RunOptions options;
   options.memory = true;
   const engine::Log::Sink quiet = [](engine::Log::Level, std::string_view) {};
-  return Session::Start(options, how, MakeApplication(), quiet, LoadSeededGame(seed));
+  return Session::Start(options, how, {MakeApplication(), nullptr}, quiet, LoadSeededGame(seed));
 }
 
 GameLoader LoadSeededGame(SaveSeed seed) {

@@ -83,8 +83,7 @@ bool LoadGame(engine::World& world, engine::Console&) {
 }
 
 std::unique_ptr<Session> Session::Start(const RunOptions& options, std::string_view how,
-                                        std::unique_ptr<engine::Application> application,
-                                        const engine::Log::Sink& logSink,
+                                        PlatformServices services, const engine::Log::Sink& logSink,
                                         const GameLoader& loadGame, const WorldSetup& setUp) {
   engine::Log startLog;  // the world, and its log, are not made before the script is read
   startLog.SetSink(logSink);
@@ -106,7 +105,8 @@ std::unique_ptr<Session> Session::Start(const RunOptions& options, std::string_v
   worldOptions.preferences = OpenSave(options, startLog, saveFile);
   // Events go beside the save even when another copy holds it: a line each, appended.
   if (saveFile) worldOptions.analytics = platform::OpenAnalytics(*saveFile);
-  worldOptions.application = std::move(application);
+  worldOptions.application = std::move(services.application);
+  worldOptions.haptics = std::move(services.haptics);
   worldOptions.logSink = logSink;
   std::unique_ptr<Session> session(
       new Session(std::move(worldOptions), std::move(script), options.script));

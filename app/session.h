@@ -41,6 +41,13 @@ constexpr int kOutputClosedExitCode = 3;
 /// never ends. False at the end of input.
 bool ReadConsoleLine(std::istream& in, std::string& line);
 
+/// What the front end's platform gives the world: the application around it, and the device's
+/// vibration where it has one (null: none, the world's own headless haptics).
+struct PlatformServices {
+  std::unique_ptr<engine::Application> application;
+  std::unique_ptr<engine::Haptics> haptics;
+};
+
 /// One run of the game, whatever shows it: the save opened, the world made, the console with
 /// the game's commands, the game (or `--scene`) loaded and the script read. Everything saved is
 /// made durable when it ends.
@@ -50,8 +57,7 @@ class Session {
   /// cannot be read or the game cannot be loaded. `how` names the front end in the first log
   /// line ("headless run", "window"). `setUp` runs before the game (or `--scene`) loads.
   static std::unique_ptr<Session> Start(const RunOptions& options, std::string_view how,
-                                        std::unique_ptr<engine::Application> application,
-                                        const engine::Log::Sink& logSink,
+                                        PlatformServices services, const engine::Log::Sink& logSink,
                                         const GameLoader& loadGame, const WorldSetup& setUp = {});
   ~Session();
   Session(const Session&) = delete;

@@ -38,7 +38,8 @@ struct DrawnYard {
     if (!window) return;
     app::RunOptions options;
     options.memory = true;
-    session = app::Session::Start(options, "bench", app::MakeApplication(), quiet, app::LoadGame);
+    session = app::Session::Start(options, "bench", {app::MakeApplication(), nullptr}, quiet,
+                                  app::LoadGame);
     if (!session) return;
     app::FrontEndOptions frontEndOptions;
     frontEndOptions.offscreen = glm::ivec2(width, height);

@@ -1,12 +1,16 @@
 #pragma once
 
 // What the web page gives the game besides its canvas: the browser's frame loop, word that the
-// page was hidden, the console for page scripts and a message over the page. Only the web build
-// has a page.
+// page was hidden, the console for page scripts, a message over the page, the phone's vibration
+// and a tab for the addresses the game opens. Only the web build has a page.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+
+#include "engine/core/application.h"
+#include "engine/core/haptics.h"
 
 namespace platform {
 
@@ -23,5 +27,15 @@ void ServePageConsole(std::function<std::string(std::string_view line)> answer);
 
 /// Shows `message` over the page, for a game that cannot start.
 void ShowPageMessage(std::string_view message);
+
+/// Goes back from the page, as the back key asked once the game has ended; nothing where the
+/// page was opened first in its tab.
+void LeavePage();
+
+/// `game`, with the addresses it opens (its store page) opened in a new tab as well.
+std::unique_ptr<engine::Application> PageApplication(std::unique_ptr<engine::Application> game);
+
+/// The phone's vibration through `navigator.vibrate`; null where the browser has none.
+std::unique_ptr<engine::Haptics> PageHaptics();
 
 }  // namespace platform

@@ -84,8 +84,8 @@ int RunDesktop(const RunOptions& options, const engine::Log::Sink& logSink) {
   }
 
   const std::unique_ptr<Session> session =
-      Session::Start(options, options.screenshot ? "screenshot" : "window", MakeApplication(),
-                     logSink, LoadGame, ShowAdvertisementPanels);
+      Session::Start(options, options.screenshot ? "screenshot" : "window",
+                     {MakeApplication(), nullptr}, logSink, LoadGame, ShowAdvertisementPanels);
   if (!session) return kUsageExitCode;
   FrontEndOptions frontEndOptions;
   if (options.screenshot) frontEndOptions.offscreen = glm::ivec2(options.width, options.height);

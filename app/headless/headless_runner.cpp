@@ -30,7 +30,7 @@ bool FromTerminal(const std::istream& commands) {
 int RunHeadless(const RunOptions& options, std::istream& commands, std::ostream& answers,
                 const engine::Log::Sink& logSink, const GameLoader& loadGame) {
   const std::unique_ptr<Session> session =
-      Session::Start(options, "headless run", MakeApplication(), logSink, loadGame);
+      Session::Start(options, "headless run", {MakeApplication(), nullptr}, logSink, loadGame);
   if (!session) return kUsageExitCode;
 
   std::optional<FramePacer> pacer;

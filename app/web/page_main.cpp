@@ -28,10 +28,12 @@ struct Page {
   FrameClock clock;
 };
 
+// The game ends on the phone's back key only: saved, it goes back from the page as asked.
 bool Frame(Page& page) {
   if (page.frontEnd->Frame(page.clock.Next(FrameClock::Clock::now()))) return true;
   page.session->world().Pause();
   platform::ShowPageMessage("The game has ended. Reload the page to play again.");
+  platform::LeavePage();
   return false;
 }
 
@@ -55,8 +57,9 @@ bool Start(Page& page) {
   RunOptions options;
   // Named for the log only: the page's one save lives in the browser's storage for its site.
   options.save = "the browser's storage";
-  page.session =
-      Session::Start(options, "page", MakeApplication(), {}, LoadGame, ShowAdvertisementPanels);
+  page.session = Session::Start(
+      options, "page", {platform::PageApplication(MakeApplication()), platform::PageHaptics()}, {},
+      LoadGame, ShowAdvertisementPanels);
   if (!page.session) {
     platform::ShowPageMessage(
         "The game's files could not be read: the browser's console says why.");

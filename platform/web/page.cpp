@@ -8,6 +8,7 @@
 
 EM_JS(void, binwright_show_message, (const char* text),
       { Module.showMessage(UTF8ToString(text)); });
+EM_JS(void, binwright_leave_page, (), { history.back(); });
 
 namespace platform {
 
@@ -54,6 +55,8 @@ void ServePageConsole(std::function<std::string(std::string_view line)> answer) 
 void ShowPageMessage(std::string_view message) {
   binwright_show_message(std::string(message).c_str());
 }
+
+void LeavePage() { binwright_leave_page(); }
 
 }  // namespace platform
 

@@ -16,6 +16,20 @@ EM_JS(double, binwright_safe_inset, (const char* property), {
   return parseFloat(style.getPropertyValue(UTF8ToString(property))) || 0;
 });
 
+// The phone's back key: the page keeps one step of history of its own, and going back from it
+// is the back key, which the game hears as Escape; it leaves the page once the game has ended.
+// clang-format off
+EM_JS(void, binwright_watch_back_key, (), {
+  history.pushState({binwrightGame: true}, document.title);
+  addEventListener('popstate', () => { Module.backKeyPressed = true; });
+});
+EM_JS(int, binwright_take_back_key, (), {
+  const pressed = Module.backKeyPressed === true;
+  Module.backKeyPressed = false;
+  return pressed ? 1 : 0;
+});
+// clang-format on
+
 namespace platform {
 
 namespace {
@@ -70,6 +84,7 @@ std::unique_ptr<WebWindow> WebWindow::Open(engine::Log& log, std::string& error)
                                  static_cast<WebWindow*>(self)->keys_ = 0;
                                  return EM_FALSE;
                                });
+  binwright_watch_back_key();
   self->FollowCanvasSize();
   const glm::vec2 size = self->screen_.size;
   log.Info("canvas " + std::to_string(static_cast<int>(size.x)) + "x" +
@@ -103,6 +118,7 @@ void WebWindow::FollowCanvasSize() {
 
 void WebWindow::Poll() {
   FollowCanvasSize();
+  escape_ = binwright_take_back_key() != 0;
   pointer_.swap(queued_);
   queued_.clear();
 }

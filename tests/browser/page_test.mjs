@@ -39,6 +39,11 @@ async function openGame(context, url, query = '') {
   return { page, log };
 }
 
+/// Runs console lines one after another.
+async function run(page, lines) {
+  for (const line of lines) await page.evaluate((l) => binwright.command(l), line);
+}
+
 /// Waits until the game's clock has passed `seconds` of its own time.
 async function playUntil(page, seconds) {
   await page.waitForFunction(
@@ -218,11 +223,6 @@ describe('the page\'s save', () => {
     return openGame(on, server.url, '?paused');
   }
 
-  /// Runs console lines one after another.
-  async function run(page, lines) {
-    for (const line of lines) await page.evaluate((l) => binwright.command(l), line);
-  }
-
   /// Waits until the browser has stored every frame so far; the save as the game reads it.
   async function stored(page) {
     await page.waitForFunction(() => {
@@ -335,5 +335,48 @@ describe('the page\'s save', () => {
     await run(page, ['wait 3', 'walkto 0 7.2', 'walkto 2.2 2.9', 'wait 11']);
     assert.equal((await state(page)).tutorial.step, 2, 'the game did not play on');
     await denied.close();
+  });
+});
+
+describe('the phone\'s back key and motor', () => {
+  let profile;
+  before(async () => {
+    profile = await browser.newContext(phone);
+    // The motor as the page's script sees it: each buzz asked for, in milliseconds.
+    await profile.addInitScript(() => {
+      window.buzzes = [];
+      navigator.vibrate = (ms) => window.buzzes.push(ms) > 0;
+    });
+  });
+  after(async () => {
+    await profile.close();
+  });
+
+  // Garbage picked up, three pieces: the bag buzzes once for each.
+  const kPickUp = ['wait 3', 'walkto 0 7.2', 'wait 1'];
+
+  test('buzzes as the player picks things up, and not once vibration is switched off',
+       async () => {
+    const { page } = await openGame(profile, server.url, '?paused');
+    await run(page, kPickUp);
+    assert.ok((await page.evaluate(() => buzzes.length)) >= 3, 'the phone never buzzed');
+    // The switch is not saved: each start vibrates until it is switched off.
+    await page.reload();
+    await page.evaluate(() => binwright.ready);
+    await run(page, ['wait 3', 'press Canvas/SettingsButton', 'wait 1',
+                     'press Canvas/Settings/Panel/Card/VibrationOff', 'wait 1',
+                     'press Canvas/Settings/Panel/Card/Close', 'wait 1', ...kPickUp.slice(1)]);
+    assert.equal((await state(page)).garbage.carried, 3, 'nothing was picked up');
+    assert.deepEqual(await page.evaluate(() => buzzes), []);
+    await page.close();
+  });
+
+  test('the back key ends the game and goes back from the page', async () => {
+    const { page, log } = await openGame(profile, server.url);
+    await playUntil(page, 1);
+    await page.goBack();
+    await page.waitForURL('about:blank');
+    assert.deepEqual(log.filter((line) => /error|abort/i.test(line)), []);
+    await page.close();
   });
 });

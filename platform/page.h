@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,10 @@ void ServePageConsole(std::function<std::string(std::string_view line)> answer);
 
 /// Shows `message` over the page, for a game that cannot start.
 void ShowPageMessage(std::string_view message);
+
+/// The value of `name` in the page's address (`index.html?name=value`), nothing where it is not
+/// there.
+std::optional<std::string> PageParameter(std::string_view name);
 
 /// Goes back from the page, as the back key asked once the game has ended; nothing where the
 /// page was opened first in its tab.

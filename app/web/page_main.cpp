@@ -15,6 +15,7 @@
 #include "engine/core/world.h"
 #include "platform/page.h"
 #include "platform/window.h"
+#include "render/scene/render_scale.h"
 
 namespace app {
 
@@ -66,7 +67,11 @@ bool Start(Page& page) {
     return false;
   }
   engine::Log& log = page.session->world().log();
-  page.frontEnd = ShowSession(*page.session, *page.window, FrontEndOptions());
+  FrontEndOptions frontEndOptions;
+  // `index.html?render-scale=0.75`, as `--render-scale` on the desktop.
+  frontEndOptions.renderScale =
+      render::ReadRenderScale(platform::PageParameter("render-scale"), log);
+  page.frontEnd = ShowSession(*page.session, *page.window, frontEndOptions);
   if (!page.frontEnd) {
     platform::ShowPageMessage("The game cannot draw here: the browser's console says why.");
     return false;

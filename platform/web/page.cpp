@@ -6,9 +6,19 @@
 #include <string>
 #include <utility>
 
+// clang-format off
 EM_JS(void, binwright_show_message, (const char* text),
       { Module.showMessage(UTF8ToString(text)); });
 EM_JS(void, binwright_leave_page, (), { history.back(); });
+// The parameter's value in `out` of `size` bytes; its size with the terminating zero, 0 where the
+// address has none.
+EM_JS(int, binwright_page_parameter, (const char* name, char* out, int size), {
+  const value = new URLSearchParams(location.search).get(UTF8ToString(name));
+  if (value === null) return 0;
+  if (size > 0) stringToUTF8(value, out, size);
+  return lengthBytesUTF8(value) + 1;
+});
+// clang-format on
 
 namespace platform {
 
@@ -57,6 +67,16 @@ void ShowPageMessage(std::string_view message) {
 }
 
 void LeavePage() { binwright_leave_page(); }
+
+std::optional<std::string> PageParameter(std::string_view name) {
+  const std::string key(name);
+  const int size = binwright_page_parameter(key.c_str(), nullptr, 0);
+  if (size == 0) return std::nullopt;
+  std::string value(static_cast<std::size_t>(size), '\0');
+  binwright_page_parameter(key.c_str(), value.data(), size);
+  value.pop_back();  // the terminating zero
+  return value;
+}
 
 }  // namespace platform
 

@@ -193,6 +193,22 @@ describe('the page on a phone', () => {
   });
 });
 
+describe('the page\'s address', () => {
+  test('sets the render scale, and a scale out of range warns and draws at the default',
+       async () => {
+    const fresh = await browser.newContext(phone);
+    for (const [scale, warns] of [['0.5', false], ['2', true]]) {
+      const { page, log } = await openGame(fresh, server.url, '?render-scale=' + scale);
+      await playUntil(page, 0.5);
+      const warned = log.some((line) => line.includes(`render scale '${scale}'`));
+      assert.equal(warned, warns, log.join('\n'));
+      assert.ok(await distinctColours(fresh, await page.screenshot()) > 20, 'the canvas is blank');
+      await page.close();
+    }
+    await fresh.close();
+  });
+});
+
 describe('the page\'s console', () => {
   test('answers the first loop\'s script line for line as the native runner', async (t) => {
     if (!process.env.BINWRIGHT_EXECUTABLE) {

@@ -82,10 +82,8 @@ bool CheckReferenceShape(const nlohmann::json& json, ReadContext& context) {
   return true;
 }
 
-bool ResolveReference(
-    const nlohmann::json& json, bool wantsComponent,
-    const std::function<Object*(GameObject&, std::string_view type, std::size_t index)>& pick,
-    Object*& found, ReadContext& context) {
+bool ResolveReference(const nlohmann::json& json, ComponentTest accepts, Object*& found,
+                      ReadContext& context) {
   GameObject* object = nullptr;
   if (json.contains("template")) {
     const std::string name = json["template"].get<std::string>();
@@ -103,18 +101,18 @@ bool ResolveReference(
     }
   }
   const std::string type = json.contains("component") ? json["component"].get<std::string>() : "";
-  if (!wantsComponent) {
+  if (!accepts) {
     if (!type.empty()) return context.Fail("this field takes an object, not a component");
     found = object;
     return true;
   }
   const std::size_t index = json.contains("index") ? json["index"].get<std::size_t>() : 0;
-  found = pick(*object, type, index);
+  found = PickComponent(*object, type, index, context, accepts);
   return found != nullptr;
 }
 
 Object* PickComponent(GameObject& object, std::string_view type, std::size_t index,
-                      ReadContext& context, const std::function<bool(Object&)>& accepts) {
+                      ReadContext& context, ComponentTest accepts) {
   const ComponentTypeInfo* info = nullptr;
   if (!type.empty()) {
     info = context.types().Find(type);

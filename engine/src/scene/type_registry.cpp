@@ -16,6 +16,12 @@ const MethodInfo* ComponentTypeInfo::FindMethod(std::string_view name) const {
   return nullptr;
 }
 
+void ComponentTypeInfo::AddField(FieldInfo<Component> field) {
+  fields_.push_back(std::move(field));
+}
+
+void ComponentTypeInfo::AddMethod(MethodInfo method) { methods_.push_back(std::move(method)); }
+
 void ComponentTypeInfo::Remap(Component& component, const CloneMap& map) const {
   for (const auto& field : fields_) field.Remap(component, map);
 }

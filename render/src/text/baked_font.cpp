@@ -83,6 +83,15 @@ bool IsAtlasSize(std::uint32_t size) {
   return size >= kMinAtlasSize && size <= kMaxAtlasSize && (size & (size - 1)) == 0;
 }
 
+// The page downloads the atlas gzipped: coverage in sixteen even steps, which a glyph's edge does
+// not show apart from 256, compresses to little more than half.
+constexpr int kCoverageSteps = 15;
+
+std::uint8_t ToCoverageLevel(std::uint8_t coverage) {
+  const int step = (coverage * kCoverageSteps + 127) / 255;
+  return static_cast<std::uint8_t>(step * 255 / kCoverageSteps);
+}
+
 }  // namespace
 
 bool IsBakedFont(std::span<const std::uint8_t> bytes) {
@@ -112,7 +121,9 @@ std::vector<std::uint8_t> WriteBakedFont(const FontAtlas::Data& atlas) {
     out.U32(static_cast<std::uint32_t>(index));
     out.F32(atlas.kerning[index]);
   }
-  out.Bytes(atlas.pixels);
+  std::vector<std::uint8_t> coverage = atlas.pixels;
+  for (std::uint8_t& value : coverage) value = ToCoverageLevel(value);
+  out.Bytes(coverage);
   return out.Take();
 }
 

@@ -11,7 +11,7 @@ namespace render {
 
 // An atlas as a file: what the page loads instead of the TrueType font, which is ten times the
 // size. Little-endian: the signature, the slot count, the atlas's edge, the ascent, every slot's
-// glyph, the kerning pairs that are not zero, then the coverage bytes.
+// glyph, the kerning pairs that are not zero, then the coverage bytes, in sixteen levels.
 
 /// The file starts with the baked atlas's signature.
 bool IsBakedFont(std::span<const std::uint8_t> bytes);

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,7 @@
 #include <iterator>
 #include <limits>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -62,7 +64,16 @@ TEST(BakedFont, ReadsBackAsTheAtlasItWasBakedFrom) {
   ASSERT_NE(read, nullptr) << error;
 
   EXPECT_EQ(read->width(), baked.width());
-  EXPECT_EQ(read->pixels(), baked.pixels());
+  // Coverage comes back in sixteen levels, each pixel at the level nearest its own.
+  ASSERT_EQ(read->pixels().size(), baked.pixels().size());
+  std::set<std::uint8_t> levels;
+  for (std::size_t i = 0; i < baked.pixels().size(); ++i) {
+    const int off = std::abs(read->pixels()[i] - baked.pixels()[i]);
+    ASSERT_LE(off, 255 / 30) << "pixel " << i;
+    levels.insert(read->pixels()[i]);
+  }
+  EXPECT_EQ(levels.size(), 16u);
+  EXPECT_TRUE(levels.contains(0) && levels.contains(255));
   EXPECT_EQ(read->ascent(), baked.ascent());
   const std::vector<char32_t> codePoints = {U' ', U'A', U'V',      U'T',      U'o',      U'g',
                                             U'_', U'~', U'\u00A0', U'\u00E9', U'\u00FF', U'\uFFFD'};

@@ -251,13 +251,14 @@ struct Codec<std::vector<bool>> {
 };
 
 namespace detail {
+/// Whether a component is of the type a reference field holds.
+using ComponentTest = bool (*)(Object& candidate);
+
 /// Resolves a reference's JSON ({"ref": PATH}, {"ref": PATH, "component": TYPE}, the same with
-/// "index": N, {"template": NAME}, or null) to an object, and for components to the one on it
-/// that `pick` chooses; records the error and returns false when there is none.
-bool ResolveReference(
-    const nlohmann::json& json, bool wantsComponent,
-    const std::function<Object*(GameObject&, std::string_view type, std::size_t index)>& pick,
-    Object*& found, ReadContext& context);
+/// "index": N, {"template": NAME}, or null) to an object, or, given `accepts`, to the component on
+/// it that `PickComponent` chooses; records the error and returns false when there is none.
+bool ResolveReference(const nlohmann::json& json, ComponentTest accepts, Object*& found,
+                      ReadContext& context);
 bool CheckReferenceShape(const nlohmann::json& json, ReadContext& context);
 nlohmann::json WriteReference(const Object* target);
 Object* Remapped(const Object* target, const CloneMap& map);
@@ -265,7 +266,7 @@ GameObject* AsGameObject(Object* object);
 /// The component of `object` named `type` in the registry (or any, when `type` is empty) for
 /// which `accepts` holds; with `index` N above 0, the (N + 1)th of that type, which must fit.
 Object* PickComponent(GameObject& object, std::string_view type, std::size_t index,
-                      ReadContext& context, const std::function<bool(Object&)>& accepts);
+                      ReadContext& context, ComponentTest accepts);
 }  // namespace detail
 
 /// {"ref": "Yard/Recycle/Places/Paper"} for an object, {"ref": PATH, "component": "Type"} for one
@@ -281,14 +282,11 @@ struct Codec<Ref<T>> {
     if (json.is_null()) return true;
     context.Defer([json, &value](ReadContext& later) {
       Object* found = nullptr;
-      const bool wantsComponent = !std::is_same_v<T, GameObject>;
-      const auto pick = [&later](GameObject& object, std::string_view type,
-                                 std::size_t index) -> Object* {
-        return detail::PickComponent(object, type, index, later, [](Object& candidate) {
-          return dynamic_cast<T*>(&candidate) != nullptr;
-        });
-      };
-      if (!detail::ResolveReference(json, wantsComponent, pick, found, later)) return false;
+      detail::ComponentTest accepts = nullptr;
+      if constexpr (!std::is_same_v<T, GameObject>) {
+        accepts = [](Object& candidate) { return dynamic_cast<T*>(&candidate) != nullptr; };
+      }
+      if (!detail::ResolveReference(json, accepts, found, later)) return false;
       if constexpr (std::is_same_v<T, GameObject>) {
         value = detail::AsGameObject(found);
       } else {

@@ -2,8 +2,8 @@
 
 #include <cmath>
 #include <cstddef>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <map>
@@ -12,8 +12,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "engine/scene/component.h"
@@ -119,7 +121,8 @@ struct FieldInfo {
  private:
   // Only read through: the functions that take it take a const value.
   const void* Value(const Owner& owner) const {
-    return locate(const_cast<Owner&>(owner), member);  // NOLINT(cppcoreguidelines-pro-type-const-cast)
+    return locate(const_cast<Owner&>(owner),
+                  member);  // NOLINT(cppcoreguidelines-pro-type-const-cast)
   }
 };
 
@@ -233,13 +236,20 @@ struct Codec<M> {
 
 /// A method a scene (a button, an animation event) or the console may call by name.
 struct MethodInfo {
+  using Call = std::optional<nlohmann::json> (*)(Component&, const std::vector<nlohmann::json>&,
+                                                 std::string& error, const detail::MemberBytes&);
   std::string name;
   std::size_t arity = 0;
+  Call call = nullptr;
+  detail::MemberBytes method{};
+
   /// Calls the method; the result is null for methods that return nothing. On a wrong argument
   /// returns nothing and sets `error`.
-  std::function<std::optional<nlohmann::json>(Component&, const std::vector<nlohmann::json>&,
-                                              std::string& error)>
-      invoke;
+  std::optional<nlohmann::json> invoke(Component& component,
+                                       const std::vector<nlohmann::json>& args,
+                                       std::string& error) const {
+    return call(component, args, error, method);
+  }
 };
 
 /// Everything scene files and the console know of one component type.
@@ -263,11 +273,14 @@ class ComponentTypeInfo {
   template <class T, class M>
   friend class ComponentField;
   friend class TypeRegistry;
+  // Out of line: registering the game's hundreds of fields and methods then adds a call each.
+  void AddField(FieldInfo<Component> field);
+  void AddMethod(MethodInfo method);
 
   std::string name_;
   std::type_index type_ = typeid(void);
-  std::function<Component&(GameObject&)> create_;
-  std::function<bool(const Component&)> matches_;
+  Component& (*create_)(GameObject&) = nullptr;
+  bool (*matches_)(const Component&) = nullptr;
   std::vector<FieldInfo<Component>> fields_;
   std::vector<MethodInfo> methods_;
 };
@@ -303,17 +316,45 @@ bool ReadArgument(const nlohmann::json& json, A& value, std::string& error) {
   return true;
 }
 
-template <class R, class... A, class Call, std::size_t... I>
-std::optional<nlohmann::json> InvokeWith(const Call& call, const std::vector<nlohmann::json>& args,
-                                         std::string& error, std::index_sequence<I...>) {
-  std::tuple<MethodArgument<A>...> values;
-  if (!(ReadArgument(args[I], std::get<I>(values), error) && ...)) return std::nullopt;
-  if constexpr (std::is_void_v<R>) {
-    call(std::get<I>(values)...);
-    return nlohmann::json();
-  } else {
-    return nlohmann::json(call(std::get<I>(values)...));
+template <class Method>
+struct MethodTraits;
+template <class R, class C, class... A>
+struct MethodTraits<R (C::*)(A...)> {
+  using Result = R;
+  using Class = C;
+  using Arguments = std::tuple<MethodArgument<A>...>;
+  static constexpr std::size_t kArity = sizeof...(A);
+};
+template <class R, class C, class... A>
+struct MethodTraits<R (C::*)(A...) const> : MethodTraits<R (C::*)(A...)> {};
+
+/// Reads the arguments and calls the method kept in `kept` on `component`, a `T`.
+template <class T, class Method>
+std::optional<nlohmann::json> CallMethod(Component& component,
+                                         const std::vector<nlohmann::json>& args,
+                                         std::string& error, const MemberBytes& kept) {
+  using Traits = MethodTraits<Method>;
+  if (args.size() != Traits::kArity) {
+    error = "takes " + std::to_string(Traits::kArity) + " argument(s), not " +
+            std::to_string(args.size());
+    return std::nullopt;
   }
+  Method method;
+  std::memcpy(&method, kept.bytes, sizeof method);
+  typename Traits::Arguments values;
+  return std::apply(
+      [&](auto&... value) -> std::optional<nlohmann::json> {
+        std::size_t next = 0;
+        if (!(ReadArgument(args[next++], value, error) && ...)) return std::nullopt;
+        T& object = static_cast<T&>(component);
+        if constexpr (std::is_void_v<typename Traits::Result>) {
+          (object.*method)(value...);
+          return nlohmann::json();
+        } else {
+          return nlohmann::json((object.*method)(value...));
+        }
+      },
+      values);
 }
 }  // namespace detail
 
@@ -329,23 +370,22 @@ class ComponentType {
   /// `member` may belong to `T` or to one of its bases.
   template <class M, class C>
   requires std::is_base_of_v<C, T> ComponentField<T, M> Field(std::string name, M C::*member) {
-    info_.fields_.push_back(FieldInfo<Component>::template Of<T>(std::move(name), member));
+    info_.AddField(FieldInfo<Component>::template Of<T>(std::move(name), member));
     return ComponentField<T, M>(info_);
   }
 
   /// A method taking int, float, bool or string arguments and returning nothing or such a value.
-  template <class R, class C, class... A>
-  requires std::is_base_of_v<C, T> ComponentType& Method(std::string name, R (C::*method)(A...)) {
-    return AddMethod<R, A...>(std::move(name), [method](Component& c, auto&... args) {
-      return (static_cast<T&>(c).*method)(args...);
-    });
-  }
-  template <class R, class C, class... A>
-  requires std::is_base_of_v<C, T> ComponentType& Method(std::string name,
-                                                         R (C::*method)(A...) const) {
-    return AddMethod<R, A...>(std::move(name), [method](Component& c, auto&... args) {
-      return (static_cast<const T&>(c).*method)(args...);
-    });
+  template <class M>
+  requires std::is_member_function_pointer_v<M> &&
+      std::is_base_of_v<typename detail::MethodTraits<M>::Class, T>
+          ComponentType& Method(std::string name, M method) {
+    MethodInfo info;
+    info.name = std::move(name);
+    info.arity = detail::MethodTraits<M>::kArity;
+    info.call = &detail::CallMethod<T, M>;
+    info.method = detail::Keep(method);
+    info_.AddMethod(std::move(info));
+    return *this;
   }
 
   /// Takes the fields and methods registered for `Base`, registered before this type.
@@ -354,26 +394,6 @@ class ComponentType {
     // Base's accessors cast a Component& to Base&, which holds for any T.
     info_.fields_.insert(info_.fields_.end(), base.fields_.begin(), base.fields_.end());
     info_.methods_.insert(info_.methods_.end(), base.methods_.begin(), base.methods_.end());
-    return *this;
-  }
-
- private:
-  template <class R, class... A, class Call>
-  ComponentType& AddMethod(std::string name, Call call) {
-    MethodInfo method;
-    method.name = std::move(name);
-    method.arity = sizeof...(A);
-    method.invoke = [call](Component& c, const std::vector<nlohmann::json>& args,
-                           std::string& error) -> std::optional<nlohmann::json> {
-      if (args.size() != sizeof...(A)) {
-        error = "takes " + std::to_string(sizeof...(A)) + " argument(s), not " +
-                std::to_string(args.size());
-        return std::nullopt;
-      }
-      return detail::InvokeWith<R, A...>([&](auto&... values) { return call(c, values...); }, args,
-                                         error, std::index_sequence_for<A...>{});
-    };
-    info_.methods_.push_back(std::move(method));
     return *this;
   }
 

@@ -354,7 +354,7 @@ describe('the page\'s save', () => {
   });
 });
 
-describe('the phone\'s back key and motor', () => {
+describe('the phone\'s back key, motor and graphics', () => {
   let profile;
   before(async () => {
     profile = await browser.newContext(phone);
@@ -384,6 +384,25 @@ describe('the phone\'s back key and motor', () => {
                      'press Canvas/Settings/Panel/Card/Close', 'wait 1', ...kPickUp.slice(1)]);
     assert.equal((await state(page)).garbage.carried, 3, 'nothing was picked up');
     assert.deepEqual(await page.evaluate(() => buzzes), []);
+    await page.close();
+  });
+
+  test('a canvas whose graphics the browser took back starts again from the save',
+       async () => {
+    const { page } = await openGame(profile, server.url);
+    await playUntil(page, 1);
+    const restarted = page.waitForEvent('load');
+    await page.evaluate(async () => {
+      const lose = document.getElementById('canvas').getContext('webgl2')
+          .getExtension('WEBGL_lose_context');
+      lose.loseContext();
+      await new Promise((resolve) => setTimeout(resolve, 200));
+      lose.restoreContext();
+    });
+    await restarted;
+    await page.evaluate(() => binwright.ready);
+    await playUntil(page, 1);
+    assert.ok(await distinctColours(profile, await page.screenshot()) > 20, 'the canvas is blank');
     await page.close();
   });
 

@@ -98,8 +98,19 @@
     return;
   }
 
+  // A phone's browser may take the canvas's graphics back (a GPU reset, memory short). The
+  // game's textures and buffers go with them, so once the browser gives the context back the
+  // page starts again from its save rather than draw nothing.
+  const canvas = document.getElementById('canvas');
+  canvas.addEventListener('webglcontextlost', (event) => {
+    event.preventDefault();  // asks the browser to give the context back
+    showNotice('The game lost its picture. It starts again from your save as soon as the ' +
+               'browser gives it back.');
+  });
+  canvas.addEventListener('webglcontextrestored', () => location.reload());
+
   window.Module = {
-    canvas: document.getElementById('canvas'),
+    canvas,
     showMessage,
     showNotice,
     preRun: [() => {

@@ -1,14 +1,16 @@
 #include "app/session.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
+#include <istream>
 #include <ostream>
 #include <utility>
 
 #include "engine/console/scene_commands.h"
 #include "engine/core/application.h"
+#include "engine/core/c_file.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/scene/type_registry.h"
 #include "game/game_console.h"
@@ -19,6 +21,20 @@ namespace app {
 
 namespace {
 
+/// One console line from `next` (a character each call, EOF at the end), as `ReadConsoleLine`
+/// takes it; false at once at the end of input.
+template <class Next>
+bool TakeConsoleLine(Next next, std::string& line) {
+  line.clear();
+  bool any = false;
+  for (int c = next(); c != EOF; c = next()) {
+    any = true;
+    if (c == '\n') return true;
+    if (line.size() <= engine::Console::kMaximumLineBytes) line.push_back(static_cast<char>(c));
+  }
+  return any;
+}
+
 /// The lines of `file`, or nothing with `error` set.
 std::optional<std::vector<std::string>> ReadLines(const std::filesystem::path& file,
                                                   std::string& error) {
@@ -27,14 +43,15 @@ std::optional<std::vector<std::string>> ReadLines(const std::filesystem::path& f
     error = "it is a folder";
     return std::nullopt;
   }
-  std::ifstream in(file);
+  const engine::CFile in = engine::OpenCFile(file, "r");
   if (!in) {
     error = std::strerror(errno);
     return std::nullopt;
   }
   std::vector<std::string> lines;
-  for (std::string line; ReadConsoleLine(in, line);) lines.push_back(std::move(line));
-  if (in.bad()) {
+  const auto next = [&in] { return std::getc(in.get()); };
+  for (std::string line; TakeConsoleLine(next, line);) lines.push_back(std::move(line));
+  if (std::ferror(in.get())) {
     error = "reading failed";
     return std::nullopt;
   }
@@ -63,13 +80,15 @@ bool ReadConsoleLine(std::istream& in, std::string& line) {
   std::istream::sentry ready(in, /*noskipws=*/true);
   if (!ready) return false;
   std::streambuf& buffer = *in.rdbuf();
-  bool any = false;
-  for (int c = buffer.sbumpc(); c != std::char_traits<char>::eof(); c = buffer.sbumpc()) {
-    any = true;
-    if (c == '\n') return true;
-    if (line.size() <= engine::Console::kMaximumLineBytes) line.push_back(static_cast<char>(c));
-  }
-  in.setstate(any ? std::ios::eofbit : std::ios::eofbit | std::ios::failbit);
+  bool ended = false;
+  const bool any = TakeConsoleLine(
+      [&buffer, &ended] {
+        const int c = buffer.sbumpc();
+        ended = c == std::char_traits<char>::eof();
+        return c;
+      },
+      line);
+  if (ended) in.setstate(any ? std::ios::eofbit : std::ios::eofbit | std::ios::failbit);
   return any;
 }
 

@@ -1,8 +1,9 @@
 #include "engine/scene/scene_loader.h"
 
-#include <fstream>
+#include <cstdio>
 #include <system_error>
 
+#include "engine/core/c_file.h"
 #include "engine/core/world.h"
 #include "engine/scene/type_registry.h"
 #include "scene/scene_files.h"
@@ -38,7 +39,7 @@ bool LoadScene(World& world, std::string_view fileName, std::string_view text, s
 }
 
 bool ReadFileFromDisk(const std::string& path, std::string& text, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
+  const CFile in = OpenCFile(path, "rb");
   if (!in) {
     std::error_code ignored;
     error = std::filesystem::exists(path, ignored) ? "cannot be read" : "no such file";
@@ -47,8 +48,9 @@ bool ReadFileFromDisk(const std::string& path, std::string& text, std::string& e
   // In pieces, up to one byte past the bound: a longer file (or an endless device) stops there.
   text.clear();
   char piece[1 << 16];
-  while (text.size() <= kMaxSceneBytes && in.read(piece, sizeof piece).gcount() > 0) {
-    text.append(piece, static_cast<std::size_t>(in.gcount()));
+  for (std::size_t got = 0;
+       text.size() <= kMaxSceneBytes && (got = std::fread(piece, 1, sizeof piece, in.get())) > 0;) {
+    text.append(piece, got);
   }
   if (text.size() <= kMaxSceneBytes) return true;
   error = "larger than a scene may be (16 MiB)";

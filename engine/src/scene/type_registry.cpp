@@ -16,11 +16,16 @@ const MethodInfo* ComponentTypeInfo::FindMethod(std::string_view name) const {
   return nullptr;
 }
 
-void ComponentTypeInfo::AddField(FieldInfo<Component> field) {
-  fields_.push_back(std::move(field));
+void ComponentTypeInfo::AddField(std::string_view name, const FieldOps* ops,
+                                 decltype(FieldInfo<Component>::locate) locate,
+                                 const detail::MemberBytes& member) {
+  fields_.push_back({std::string(name), ops, locate, member});
 }
 
-void ComponentTypeInfo::AddMethod(MethodInfo method) { methods_.push_back(std::move(method)); }
+void ComponentTypeInfo::AddMethod(std::string_view name, std::size_t arity, MethodInfo::Call call,
+                                  const detail::MemberBytes& method) {
+  methods_.push_back({std::string(name), arity, call, method});
+}
 
 void ComponentTypeInfo::Remap(Component& component, const CloneMap& map) const {
   for (const auto& field : fields_) field.Remap(component, map);

@@ -2,11 +2,12 @@
 
 #include <array>
 #include <cstddef>
-#include <fstream>
+#include <cstdio>
 #include <string>
 #include <system_error>
 #include <utility>
 
+#include "engine/core/c_file.h"
 #include "text/baked_font.h"
 #include "text/font_atlas_data.h"
 #include "text/utf8.h"
@@ -63,8 +64,8 @@ bool ReadFile(const std::filesystem::path& file, Bytes& bytes, std::string& erro
     return false;
   }
   bytes.resize(static_cast<std::size_t>(size));
-  std::ifstream in(file, std::ios::binary);
-  if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) {
+  const engine::CFile in = engine::OpenCFile(file, "rb");
+  if (!in || std::fread(bytes.data(), 1, bytes.size(), in.get()) != bytes.size()) {
     error = name + "cannot be read";
     return false;
   }
@@ -219,10 +220,10 @@ std::unique_ptr<FontAtlas> FontAtlas::Load(const std::filesystem::path& file, st
 
 bool FontAtlas::SaveBaked(const std::filesystem::path& file, std::string& error) const {
   const std::vector<std::uint8_t> bytes = WriteBakedFont(*data_);
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  if (!out.write(reinterpret_cast<const char*>(bytes.data()),
-                 static_cast<std::streamsize>(bytes.size())) ||
-      !out.flush()) {
+  engine::CFile out = engine::OpenCFile(file, "wb");
+  const bool written = out && std::fwrite(bytes.data(), 1, bytes.size(), out.get()) == bytes.size();
+  // Closing flushes: a full disk may first say so there.
+  if (!out || std::fclose(out.release()) != 0 || !written) {
     error = "cannot write the baked font \"" + file.string() + "\"";
     return false;
   }

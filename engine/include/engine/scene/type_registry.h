@@ -274,8 +274,10 @@ class ComponentTypeInfo {
   friend class ComponentField;
   friend class TypeRegistry;
   // Out of line: registering the game's hundreds of fields and methods then adds a call each.
-  void AddField(FieldInfo<Component> field);
-  void AddMethod(MethodInfo method);
+  void AddField(std::string_view name, const FieldOps* ops,
+                decltype(FieldInfo<Component>::locate) locate, const detail::MemberBytes& member);
+  void AddMethod(std::string_view name, std::size_t arity, MethodInfo::Call call,
+                 const detail::MemberBytes& method);
 
   std::string name_;
   std::type_index type_ = typeid(void);
@@ -369,8 +371,9 @@ class ComponentType {
 
   /// `member` may belong to `T` or to one of its bases.
   template <class M, class C>
-  requires std::is_base_of_v<C, T> ComponentField<T, M> Field(std::string name, M C::*member) {
-    info_.AddField(FieldInfo<Component>::template Of<T>(std::move(name), member));
+  requires std::is_base_of_v<C, T> ComponentField<T, M> Field(std::string_view name, M C::*member) {
+    info_.AddField(name, &detail::OpsOf<M>::kOps, &detail::Locate<Component, T, M, C>,
+                   detail::Keep(member));
     return ComponentField<T, M>(info_);
   }
 
@@ -378,13 +381,9 @@ class ComponentType {
   template <class M>
   requires std::is_member_function_pointer_v<M> &&
       std::is_base_of_v<typename detail::MethodTraits<M>::Class, T>
-          ComponentType& Method(std::string name, M method) {
-    MethodInfo info;
-    info.name = std::move(name);
-    info.arity = detail::MethodTraits<M>::kArity;
-    info.call = &detail::CallMethod<T, M>;
-    info.method = detail::Keep(method);
-    info_.AddMethod(std::move(info));
+          ComponentType& Method(std::string_view name, M method) {
+    info_.AddMethod(name, detail::MethodTraits<M>::kArity, &detail::CallMethod<T, M>,
+                    detail::Keep(method));
     return *this;
   }
 

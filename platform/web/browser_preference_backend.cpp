@@ -32,7 +32,7 @@ EM_JS(double, binwright_save_synced, (), { return Module.browserSave.synced; });
 // A text of the script's, copied into `out` of `size` bytes; `size` 0 asks for the size needed.
 EM_JS(int, binwright_save_text, (int which, int entry, char* out, int size), {
   const save = Module.browserSave;
-  const text = [save.reason, save.failure, which === 2 ? save.entries[entry][0] : ''][which];
+  const text = [save.reason, save.failure, which === 2 ? save.entries[entry][0] : ""][which];
   if (size > 0) stringToUTF8(text, out, size);
   return lengthBytesUTF8(text) + 1;
 });

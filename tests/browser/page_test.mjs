@@ -298,8 +298,8 @@ describe('the page\'s save', () => {
     assert.ok(await notice.isVisible(), 'the second tab shows no notice');
     assert.match(await notice.textContent(), /another tab/);
     // The second tab plays on its own, the first one on from where it was.
-    await run(second.page, ['wait 20']);
-    await run(tab.page, ['wait 20']);
+    await run(second.page, ['wait 5']);
+    await run(tab.page, ['wait 5']);
     const latest = await stored(tab.page);
     await second.page.close({ runBeforeUnload: true });
     await reopen(tab);

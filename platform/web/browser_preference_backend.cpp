@@ -14,7 +14,8 @@
 EM_JS(int, binwright_save_status, (), {
   return ['absent', 'loading', 'ready', 'taken', 'failed'].indexOf(Module.browserSave.status);
 });
-EM_JS(int, binwright_save_locked, (), { return Module.browserSave.locked ? 1 : 0; });
+EM_JS(int, binwright_save_lockable, (), { return Module.browserSave.lockable ? 1 : 0; });
+EM_JS(int, binwright_save_failing, (), { return Module.browserSave.failure !== "" ? 1 : 0; });
 EM_JS(int, binwright_save_skipped, (), { return Module.browserSave.skipped; });
 EM_JS(int, binwright_save_entries, (), { return Module.browserSave.entries.length; });
 EM_JS(int, binwright_save_entry_type, (int i), { return Module.browserSave.entries[i][1]; });
@@ -85,7 +86,7 @@ engine::PreferenceMap BrowserPreferenceBackend::Open(engine::Log& log) {
                      "closes.");
       return {};
   }
-  if (!binwright_save_locked()) {
+  if (!binwright_save_lockable()) {
     log.Warning(
         "this browser cannot lock the save; a second tab of the game could write it at "
         "the same time");
@@ -143,10 +144,11 @@ engine::PreferenceProgress BrowserPreferenceBackend::WaitCommitted() {
 }
 
 void BrowserPreferenceBackend::ReportFailure() {
-  const std::string failure = ScriptText(Text::kFailure);
-  if (failure.empty() != failing_) return;
+  // Asked every frame that writes: the reason is read only when the answer changes.
+  if ((binwright_save_failing() != 0) == failing_) return;
   failing_ = !failing_;
   if (failing_) {
+    const std::string failure = ScriptText(Text::kFailure);
     log_->Error("the browser refuses to store the save (" + failure +
                 "); the game plays on and tries again every frame");
     binwright_show_notice(("The browser is not keeping the game's progress right now (" + failure +

@@ -16,7 +16,7 @@ class BrowserSave {
     // 'absent', 'loading', 'ready', 'taken' (another tab holds the save) or 'failed'.
     this.status = 'absent';
     this.reason = '';    // why it 'failed'
-    this.locked = false; // false where the browser has no Web Locks: two tabs could both write
+    this.lockable = false; // false where the browser has no Web Locks: two tabs could both write
     this.entries = [];   // [key, type, value] as read, until the game has taken them
     this.skipped = 0;    // stored records that were not a game's value
     this.db = null;
@@ -60,7 +60,7 @@ class BrowserSave {
   /// another page holds it.
   lock() {
     if (!navigator.locks) return Promise.resolve(true);
-    this.locked = true;
+    this.lockable = true;
     return new Promise((resolve, reject) => {
       const held = () => {
         resolve(true);

@@ -1,6 +1,7 @@
 // The game in a web page: drawn on the page's canvas each time the browser draws, paused while
 // the page is hidden, its console open to page scripts as `binwright.command(line)`.
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -89,6 +90,8 @@ bool Start(Page& page) {
 }  // namespace app
 
 int main() {
+  // The build packs the page's files into /assets, where an installed game finds its own.
+  setenv("BINWRIGHT_ASSETS", "/assets", 1);
   // The browser goes on calling the page after `main` returns.
   static app::Page page;
   return app::Start(page) ? 0 : 1;

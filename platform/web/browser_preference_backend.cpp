@@ -37,8 +37,9 @@ EM_JS(int, binwright_save_text, (int which, int entry, char* out, int size), {
   if (size > 0) stringToUTF8(text, out, size);
   return lengthBytesUTF8(text) + 1;
 });
+// page.js sets showNotice: a quoted name is one the closure compiler leaves as it is.
 EM_JS(void, binwright_show_notice, (const char* text), {
-  if (Module.showNotice) Module.showNotice(UTF8ToString(text));
+  if (Module['showNotice']) Module['showNotice'](UTF8ToString(text));
 });
 // clang-format on
 

@@ -2,6 +2,10 @@
 // `main` runs, behind a Web Lock so that a second tab plays from memory instead of writing over
 // the first, and written one transaction at a time. Where there is no IndexedDB (the headless
 // runner under node) it stays 'absent' and the game plays from memory.
+//
+// The closure compiler renames every property it has not seen in a browser's interface: names it
+// does not know (Web Locks), and the stored records' fields, which must read the same in every
+// build, are quoted.
 
 const kSaveDatabase = 'binwright';
 const kSaveLock = 'binwright-save';
@@ -59,16 +63,17 @@ class BrowserSave {
   /// True once this page holds the save's lock, which it keeps until it goes; false when
   /// another page holds it.
   lock() {
-    if (!navigator.locks) return Promise.resolve(true);
+    const locks = navigator['locks'];
+    if (!locks) return Promise.resolve(true);
     this.lockable = true;
     return new Promise((resolve, reject) => {
       const held = () => {
         resolve(true);
         return new Promise(() => {});
       };
-      const options = AbortSignal.timeout ? { signal: AbortSignal.timeout(kSaveLockWaitMs) }
-                                          : { ifAvailable: true };
-      navigator.locks.request(kSaveLock, options, (lock) => (lock ? held() : resolve(false)))
+      const options = AbortSignal.timeout ? { 'signal': AbortSignal.timeout(kSaveLockWaitMs) }
+                                          : { 'ifAvailable': true };
+      locks['request'](kSaveLock, options, (lock) => (lock ? held() : resolve(false)))
         .catch((error) => (error.name === 'TimeoutError' || error.name === 'AbortError'
                                ? resolve(false) : reject(error)));
     });
@@ -105,10 +110,10 @@ class BrowserSave {
   read({ keys, values }) {
     keys.forEach((key, i) => {
       const value = values[i];
-      if (typeof key === 'string' && value && typeof value.int === 'number') {
-        this.entries.push([key, kSaveInt, value.int]);
-      } else if (typeof key === 'string' && value && typeof value.float === 'number') {
-        this.entries.push([key, kSaveFloat, value.float]);
+      if (typeof key === 'string' && value && typeof value['int'] === 'number') {
+        this.entries.push([key, kSaveInt, value['int']]);
+      } else if (typeof key === 'string' && value && typeof value['float'] === 'number') {
+        this.entries.push([key, kSaveFloat, value['float']]);
       } else {
         ++this.skipped;
       }
@@ -121,7 +126,7 @@ class BrowserSave {
   }
 
   put(key, type, value) {
-    this.batch().changes.set(key, type === kSaveInt ? { int: value } : { float: value });
+    this.batch().changes.set(key, type === kSaveInt ? { 'int': value } : { 'float': value });
   }
 
   remove(key) { this.batch().changes.set(key, null); }
@@ -217,6 +222,6 @@ class BrowserSave {
   }
 }
 
-Module['browserSave'] = new BrowserSave();
-Module['preRun'] = [].concat(Module['preRun'] || [], () => Module['browserSave'].load(
+Module.browserSave = new BrowserSave();
+Module['preRun'] = [].concat(Module['preRun'] || [], () => Module.browserSave.load(
     () => addRunDependency('browser-save'), () => removeRunDependency('browser-save')));

@@ -6,9 +6,10 @@
 #include <string>
 #include <utility>
 
+// page.js sets showMessage: a quoted name is one the closure compiler leaves as it is.
 // clang-format off
 EM_JS(void, binwright_show_message, (const char* text),
-      { Module.showMessage(UTF8ToString(text)); });
+      { Module['showMessage'](UTF8ToString(text)); });
 EM_JS(void, binwright_leave_page, (), { history.back(); });
 // The parameter's value in `out` of `size` bytes; its size with the terminating zero, 0 where the
 // address has none.

@@ -20,7 +20,7 @@ EM_JS(double, binwright_safe_inset, (const char* property), {
 // is the back key, which the game hears as Escape; it leaves the page once the game has ended.
 // clang-format off
 EM_JS(void, binwright_watch_back_key, (), {
-  history.pushState({binwrightGame: true}, document.title);
+  history.pushState({'binwrightGame': true}, document.title);
   addEventListener('popstate', () => { Module.backKeyPressed = true; });
 });
 EM_JS(int, binwright_take_back_key, (), {

@@ -187,7 +187,7 @@ describe('the page on a phone', () => {
   });
 
   after(async () => {
-    figures['wasm heap'] = (await tab.page.evaluate(() => wasmMemory.buffer.byteLength) / 2 ** 20)
+    figures['wasm heap'] = (await tab.page.evaluate(() => Module.HEAP8.buffer.byteLength) / 2 ** 20)
         .toFixed(0) + ' MB';
     await tab.page.close();
   });

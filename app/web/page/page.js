@@ -113,10 +113,6 @@
     canvas,
     showMessage,
     showNotice,
-    preRun: [() => {
-      // The game reads its files where an installed game would find them.
-      ENV.BINWRIGHT_ASSETS = '/assets';
-    }],
     postRun: [() => {
       loading.hidden = true;
       // `main` has asked for frames, and none has run yet.

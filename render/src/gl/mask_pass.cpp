@@ -27,11 +27,16 @@ void main() {
 constexpr std::string_view kMaskFragmentShader = R"(#version 300 es
 precision mediump float;
 uniform sampler2D uMask;
+uniform bool uField;
 in vec2 vUv;
 in vec4 vColor;
 out vec4 fragColor;
 void main() {
-  fragColor = vec4(vColor.rgb, vColor.a * texture(uMask, vUv).r);
+  float mask = texture(uMask, vUv).r;
+  // A distance field's edge is where it crosses half: smoothed over one screen pixel, it stays
+  // sharp however large the glyph is drawn.
+  if (uField) mask = clamp((mask - 0.5) / max(fwidth(mask), 1.0 / 255.0) + 0.5, 0.0, 1.0);
+  fragColor = vec4(vColor.rgb, vColor.a * mask);
 }
 )";
 
@@ -53,6 +58,7 @@ bool MaskPass::Create(std::string& error) {
   program_ = ShaderProgram::Build(kMaskVertexShader, kMaskFragmentShader, error);
   if (!program_) return false;
   matrixUniform_ = program_.Uniform("uMatrix");
+  fieldUniform_ = program_.Uniform("uField");
   glUseProgram(program_.id());
   glUniform1i(program_.Uniform("uMask"), 0);
 
@@ -92,15 +98,20 @@ void MaskPass::Upload(GLenum target, GLuint buffer, const void* data, std::size_
   glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
 }
 
-void MaskPass::Draw(std::span<const MaskVertex3D> vertices, GLuint mask, const glm::mat4& matrix,
-                    RenderStats& stats) {
+void MaskPass::Bind(Mask2D mask, const TextureSet& textures) {
+  glBindTexture(GL_TEXTURE_2D, textures.mask(mask));
+  glUniform1i(fieldUniform_, mask == Mask2D::kFont ? 1 : 0);
+}
+
+void MaskPass::Draw(std::span<const MaskVertex3D> vertices, Mask2D mask, const TextureSet& textures,
+                    const glm::mat4& matrix, RenderStats& stats) {
   if (vertices.empty()) return;
   glUseProgram(program_.id());
   glUniformMatrix4fv(matrixUniform_, 1, GL_FALSE, glm::value_ptr(matrix));
   glBindVertexArray(sceneArray_);
   Upload(GL_ARRAY_BUFFER, sceneBuffer_, vertices.data(), vertices.size_bytes(), sceneCapacity_);
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, mask);
+  Bind(mask, textures);
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
   ++stats.drawCalls;
 }
@@ -118,7 +129,7 @@ void MaskPass::Draw(const DrawList2D& list, glm::vec2 viewport, const TextureSet
          list.indices().size() * sizeof(std::uint32_t), uiIndexCapacity_);
   glActiveTexture(GL_TEXTURE0);
   for (const DrawCommand2D& command : list.commands()) {
-    glBindTexture(GL_TEXTURE_2D, textures.mask(command.mask));
+    Bind(command.mask, textures);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(command.indexCount), GL_UNSIGNED_INT,
                    BufferOffset(command.firstIndex * sizeof(std::uint32_t)));
     ++stats.drawCalls;

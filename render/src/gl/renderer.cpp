@@ -106,10 +106,10 @@ void Renderer::DrawSceneAt(const engine::Scene& scene, const CameraView& view, g
   glDepthMask(GL_FALSE);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(-1.0f, -1.0f);
-  maskPass_.Draw(frame_.shadows(), textures_.mask(Mask2D::kCircle), view.viewProjection, stats);
+  maskPass_.Draw(frame_.shadows(), Mask2D::kCircle, textures_, view.viewProjection, stats);
   glDisable(GL_POLYGON_OFFSET_FILL);
-  maskPass_.Draw(frame_.particles(), textures_.mask(Mask2D::kCircle), view.viewProjection, stats);
-  maskPass_.Draw(frame_.text(), textures_.mask(Mask2D::kFont), view.viewProjection, stats);
+  maskPass_.Draw(frame_.particles(), Mask2D::kCircle, textures_, view.viewProjection, stats);
+  maskPass_.Draw(frame_.text(), Mask2D::kFont, textures_, view.viewProjection, stats);
   glDepthMask(GL_TRUE);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }

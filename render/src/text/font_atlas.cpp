@@ -1,8 +1,10 @@
 #include "render/text/font_atlas.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdio>
+#include <span>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -30,10 +32,12 @@ namespace {
 constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
 // Below this no file can hold a font's header and table directory.
 constexpr std::uintmax_t kMinFileBytes = 64;
-// 2x2 oversampling keeps glyphs smooth when labels scale them; 1 texel of padding keeps
-// bilinear filtering from bleeding a neighbour in.
-constexpr unsigned kOversample = 2;
-constexpr int kPadding = 1;
+// Glyphs are baked as distance fields, so that edges stay sharp however far a label scales them
+// up: from 0 outside to 255 inside.
+constexpr unsigned char kOnEdge = 128;
+constexpr float kLevelsPerTexel = 128.0f / FontAtlas::kFieldSpread;
+// Between cells, so that filtering never reaches a neighbour's field.
+constexpr int kGap = 1;
 
 int SlotOf(char32_t codePoint) {
   if (codePoint >= kAsciiFirst && codePoint <= kAsciiLast) {
@@ -113,7 +117,6 @@ bool OpenFont(const Bytes& bytes, stbtt_fontinfo& info, std::string& error) {
 struct Metrics {
   float scale;  // font units to bake pixels
   float ascent;
-  float ascentMinusDescent;
 };
 
 bool ReadMetrics(const stbtt_fontinfo& info, Metrics& metrics, std::string& error) {
@@ -126,7 +129,6 @@ bool ReadMetrics(const stbtt_fontinfo& info, Metrics& metrics, std::string& erro
   }
   metrics.scale = FontAtlas::kBakeSize / static_cast<float>(lineUnits);
   metrics.ascent = static_cast<float>(ascent) * metrics.scale;
-  metrics.ascentMinusDescent = static_cast<float>(ascent - descent) * metrics.scale;
   return true;
 }
 
@@ -141,53 +143,86 @@ std::array<int, kSlotCount> BakedCodePoints(const stbtt_fontinfo& info) {
   return codePoints;
 }
 
-// Packs every slot into the smallest square atlas that holds them all.
-bool Pack(const Bytes& font, std::array<int, kSlotCount>& codePoints, float pixelHeight,
-          std::array<stbtt_packedchar, kSlotCount>& packed, int& size,
-          std::vector<std::uint8_t>& pixels) {
+// One glyph's field, as stb_truetype draws it: `offset` from the pen to its top-left texel.
+struct Field {
+  std::vector<std::uint8_t> texels;
+  int width = 0;
+  int height = 0;
+  glm::vec2 offset{0.0f};
+};
+
+Field DrawField(const stbtt_fontinfo& info, int glyphIndex, float scale) {
+  Field field;
+  int x = 0, y = 0;
+  unsigned char* bitmap =
+      stbtt_GetGlyphSDF(&info, scale, glyphIndex, FontAtlas::kFieldSpread, kOnEdge, kLevelsPerTexel,
+                        &field.width, &field.height, &x, &y);
+  if (!bitmap) return Field{};
+  field.texels.assign(bitmap, bitmap + static_cast<std::size_t>(field.width) * field.height);
+  stbtt_FreeSDF(bitmap, nullptr);
+  field.offset = {static_cast<float>(x), static_cast<float>(y)};
+  return field;
+}
+
+// Places every field in the smallest square atlas that holds them all.
+bool Pack(std::span<const Field> fields, std::vector<stbrp_rect>& rects, int& size) {
+  rects.assign(fields.size(), stbrp_rect{});
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    rects[i].w = fields[i].width + kGap;
+    rects[i].h = fields[i].height + kGap;
+  }
   for (size = kMinAtlasSize; size <= kMaxAtlasSize; size *= 2) {
-    pixels.assign(static_cast<std::size_t>(size) * static_cast<std::size_t>(size), 0);
-    stbtt_pack_context context;
-    if (!stbtt_PackBegin(&context, pixels.data(), size, size, 0, kPadding, nullptr)) return false;
-    stbtt_PackSetOversampling(&context, kOversample, kOversample);
-    stbtt_pack_range range{};
-    range.font_size = pixelHeight;
-    range.array_of_unicode_codepoints = codePoints.data();
-    range.num_chars = kSlotCount;
-    range.chardata_for_range = packed.data();
-    const bool packedAll = stbtt_PackFontRanges(&context, font.data(), 0, &range, 1) != 0;
-    stbtt_PackEnd(&context);
-    if (packedAll) return true;
+    std::vector<stbrp_node> nodes(static_cast<std::size_t>(size));
+    stbrp_context context;
+    stbrp_init_target(&context, size, size, nodes.data(), size);
+    if (stbrp_pack_rects(&context, rects.data(), static_cast<int>(rects.size()))) return true;
   }
   return false;
 }
 
-// Rasterises every slot of a TrueType font; false with `why` set when it cannot.
+void Blit(const Field& field, const stbrp_rect& rect, FontAtlas::Data& data) {
+  for (int row = 0; row < field.height; ++row) {
+    const auto from = field.texels.begin() + static_cast<std::ptrdiff_t>(row) * field.width;
+    const auto to = static_cast<std::ptrdiff_t>(rect.y + row) * data.size + rect.x;
+    std::copy(from, from + field.width, data.pixels.begin() + to);
+  }
+}
+
+// Draws every slot of a TrueType font; false with `why` set when it cannot.
 bool Bake(const Bytes& bytes, FontAtlas::Data& data, std::string& why) {
   stbtt_fontinfo info;
   Metrics metrics{};
   if (!OpenFont(bytes, info, why) || !ReadMetrics(info, metrics, why)) return false;
 
-  std::array<int, kSlotCount> codePoints = BakedCodePoints(info);
-  std::array<stbtt_packedchar, kSlotCount> packed{};
-  if (!Pack(bytes, codePoints, metrics.ascentMinusDescent, packed, data.size, data.pixels)) {
+  const std::array<int, kSlotCount> codePoints = BakedCodePoints(info);
+  std::array<int, kSlotCount> glyphIndices{};
+  std::vector<Field> fields(kSlotCount);
+  for (int slot = 0; slot < kSlotCount; ++slot) {
+    glyphIndices[slot] = stbtt_FindGlyphIndex(&info, codePoints[slot]);
+    int advance = 0, bearing = 0;
+    stbtt_GetGlyphHMetrics(&info, glyphIndices[slot], &advance, &bearing);
+    data.glyphs[slot].advance = static_cast<float>(advance) * metrics.scale;
+    // A blank glyph (a space) has no field and draws nothing.
+    if (!stbtt_IsGlyphEmpty(&info, glyphIndices[slot])) {
+      fields[slot] = DrawField(info, glyphIndices[slot], metrics.scale);
+    }
+  }
+  std::vector<stbrp_rect> rects;
+  if (!Pack(fields, rects, data.size)) {
     why = "does not fit a " + std::to_string(kMaxAtlasSize) + " texel atlas";
     return false;
   }
-
+  data.pixels.assign(static_cast<std::size_t>(data.size) * static_cast<std::size_t>(data.size), 0);
   const float texel = 1.0f / static_cast<float>(data.size);
-  std::array<int, kSlotCount> glyphIndices{};
   for (int slot = 0; slot < kSlotCount; ++slot) {
-    const stbtt_packedchar& from = packed[slot];
-    glyphIndices[slot] = stbtt_FindGlyphIndex(&info, codePoints[slot]);
+    const Field& field = fields[slot];
+    if (field.texels.empty()) continue;
+    Blit(field, rects[slot], data);
     Glyph& glyph = data.glyphs[slot];
-    glyph.advance = from.xadvance;
-    // A blank glyph still gets a padding-sized cell from the packer; it must draw nothing.
-    if (stbtt_IsGlyphEmpty(&info, glyphIndices[slot])) continue;
-    glyph.offset = {from.xoff, from.yoff};
-    glyph.size = {from.xoff2 - from.xoff, from.yoff2 - from.yoff};
-    glyph.uvMin = glm::vec2(from.x0, from.y0) * texel;
-    glyph.uvMax = glm::vec2(from.x1, from.y1) * texel;
+    glyph.offset = field.offset;
+    glyph.size = {static_cast<float>(field.width), static_cast<float>(field.height)};
+    glyph.uvMin = glm::vec2(rects[slot].x, rects[slot].y) * texel;
+    glyph.uvMax = glyph.uvMin + glyph.size * texel;
   }
 
   // Kerning for every baked pair up front (~37k pairs) so that layout looks it up in O(1).
@@ -199,6 +234,7 @@ bool Bake(const Bytes& bytes, FontAtlas::Data& data, std::string& why) {
     }
   }
   data.ascent = metrics.ascent;
+  data.unitScale = metrics.scale;
   return true;
 }
 

@@ -28,6 +28,8 @@ struct FontAtlas::Data {
   // Extra advance between two slots, left slot major, at bake size.
   std::vector<float> kerning = std::vector<float>(std::size_t{kSlotCount} * kSlotCount, 0.0f);
   float ascent = 0;
+  // Font units to bake pixels: advances and kerning are whole numbers of these.
+  float unitScale = 0;
   int size = 0;
   std::vector<std::uint8_t> pixels;
 };

@@ -51,9 +51,10 @@ const Bytes& BakedBytes() {
   return bytes;
 }
 
-// Where the first glyph's first float lies: after the signature, the slot count, the size and
-// the ascent.
-constexpr std::size_t kFirstGlyph = 8 + 4 + 4 + 4;
+// Where the first glyph lies: after the signature, the slot count, the size, the ascent and the
+// font unit; and the font unit's place.
+constexpr std::size_t kFontUnit = 8 + 4 + 4 + 4;
+constexpr std::size_t kFirstGlyph = kFontUnit + 4;
 
 TEST(BakedFont, ReadsBackAsTheAtlasItWasBakedFrom) {
   const FontAtlas& baked = *binwright::testing::TestFont();
@@ -64,15 +65,15 @@ TEST(BakedFont, ReadsBackAsTheAtlasItWasBakedFrom) {
   ASSERT_NE(read, nullptr) << error;
 
   EXPECT_EQ(read->width(), baked.width());
-  // Coverage comes back in sixteen levels, each pixel at the level nearest its own.
+  // The field comes back in 64 levels, each texel at the level nearest its own.
   ASSERT_EQ(read->pixels().size(), baked.pixels().size());
   std::set<std::uint8_t> levels;
   for (std::size_t i = 0; i < baked.pixels().size(); ++i) {
     const int off = std::abs(read->pixels()[i] - baked.pixels()[i]);
-    ASSERT_LE(off, 255 / 30) << "pixel " << i;
+    ASSERT_LE(off, 255 / 126) << "texel " << i;
     levels.insert(read->pixels()[i]);
   }
-  EXPECT_EQ(levels.size(), 16u);
+  EXPECT_EQ(levels.size(), 64u);
   EXPECT_TRUE(levels.contains(0) && levels.contains(255));
   EXPECT_EQ(read->ascent(), baked.ascent());
   const std::vector<char32_t> codePoints = {U' ', U'A', U'V',      U'T',      U'o',      U'g',
@@ -124,10 +125,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadAtlas{"other_slots", [](Bytes& b) { PutU32(b, 8, 96); }, "other glyphs"},
         BadAtlas{"odd_size", [](Bytes& b) { PutU32(b, 12, 300); }, "atlas size"},
         BadAtlas{"huge_size", [](Bytes& b) { PutU32(b, 12, 1u << 30); }, "atlas size"},
-        BadAtlas{"nan_advance",
+        BadAtlas{"nan_font_unit",
                  [](Bytes& b) {
                    const float nan = std::numeric_limits<float>::quiet_NaN();
-                   std::memcpy(b.data() + kFirstGlyph + 8 * 4, &nan, sizeof nan);
+                   std::memcpy(b.data() + kFontUnit, &nan, sizeof nan);
+                 },
+                 "damaged"},
+        BadAtlas{"glyph_outside_the_atlas",
+                 [](Bytes& b) {
+                   const std::uint16_t far = 0x7fff;  // its cell's left edge, after the advance
+                   std::memcpy(b.data() + kFirstGlyph + 2, &far, sizeof far);
                  },
                  "damaged"}),
     [](const ::testing::TestParamInfo<BadAtlas>& param) { return std::string(param.param.name); });

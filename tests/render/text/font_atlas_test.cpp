@@ -25,16 +25,25 @@ class FontAtlasTest : public ::testing::Test {
   static void SetUpTestSuite() { ASSERT_NE(binwright::testing::TestFont(), nullptr); }
   static const FontAtlas& font() { return *binwright::testing::TestFont(); }
 
-  // Total coverage inside a glyph's part of the atlas.
-  static std::uint64_t Coverage(const Glyph& glyph) {
+  // Texels inside the glyph's outline in its part of the atlas, and whether that part's border
+  // lies wholly outside it, as a field that reaches past the outline must.
+  struct Inside {
+    int texels = 0;
+    bool borderOutside = true;
+  };
+  static Inside Count(const Glyph& glyph) {
     const auto texels = [](float uv) { return static_cast<int>(uv * font().width() + 0.5f); };
-    std::uint64_t sum = 0;
-    for (int y = texels(glyph.uvMin.y); y < texels(glyph.uvMax.y); ++y) {
-      for (int x = texels(glyph.uvMin.x); x < texels(glyph.uvMax.x); ++x) {
-        sum += font().pixels()[static_cast<std::size_t>(y) * font().width() + x];
+    const int x0 = texels(glyph.uvMin.x), x1 = texels(glyph.uvMax.x);
+    const int y0 = texels(glyph.uvMin.y), y1 = texels(glyph.uvMax.y);
+    Inside inside;
+    for (int y = y0; y < y1; ++y) {
+      for (int x = x0; x < x1; ++x) {
+        if (font().pixels()[static_cast<std::size_t>(y) * font().width() + x] < 128) continue;
+        ++inside.texels;
+        if (x == x0 || y == y0 || x == x1 - 1 || y == y1 - 1) inside.borderOutside = false;
       }
     }
-    return sum;
+    return inside;
   }
 };
 
@@ -54,15 +63,16 @@ TEST_F(FontAtlasTest, BakesTheRealFontIntoTheSmallestSquareThatHoldsIt) {
   EXPECT_LT(font().ascent(), FontAtlas::kBakeSize);
 }
 
-TEST_F(FontAtlasTest, PrintableGlyphsSitOnTheBaselineWithCoverageUnderTheirUvs) {
+TEST_F(FontAtlasTest, PrintableGlyphsSitOnTheBaselineWithTheirFieldUnderTheirUvs) {
+  constexpr auto kSpread = static_cast<float>(FontAtlas::kFieldSpread);
   for (char32_t c = 33; c <= 126; ++c) {
     SCOPED_TRACE(static_cast<char>(c));
     const Glyph& glyph = font().glyph(c);
     EXPECT_GT(glyph.advance, 0.0f);
     EXPECT_LT(glyph.advance, FontAtlas::kBakeSize);
-    EXPECT_GT(glyph.size.x, 0.0f);
-    EXPECT_GT(glyph.size.y, 0.0f);
-    EXPECT_LT(glyph.size.y, FontAtlas::kBakeSize);
+    EXPECT_GT(glyph.size.x, 2 * kSpread);
+    EXPECT_GT(glyph.size.y, 2 * kSpread);
+    EXPECT_LT(glyph.size.y - 2 * kSpread, FontAtlas::kBakeSize);
     if (c != '_') {
       EXPECT_LT(glyph.offset.y, 0.0f) << "the top is above the baseline";
     }
@@ -70,18 +80,21 @@ TEST_F(FontAtlasTest, PrintableGlyphsSitOnTheBaselineWithCoverageUnderTheirUvs) 
     EXPECT_GE(glyph.uvMin.y, 0.0f);
     EXPECT_LE(glyph.uvMax.x, 1.0f);
     EXPECT_LE(glyph.uvMax.y, 1.0f);
-    // Oversampled 2x2: twice as many texels as bake pixels.
+    // A texel to a bake pixel.
     const glm::vec2 texels = (glyph.uvMax - glyph.uvMin) * static_cast<float>(font().width());
-    EXPECT_NEAR(texels.x, 2.0f * glyph.size.x, 0.01f);
-    EXPECT_NEAR(texels.y, 2.0f * glyph.size.y, 0.01f);
-    EXPECT_GT(Coverage(glyph), 0u);
+    EXPECT_NEAR(texels.x, glyph.size.x, 0.01f);
+    EXPECT_NEAR(texels.y, glyph.size.y, 0.01f);
+    const Inside inside = Count(glyph);
+    EXPECT_GT(inside.texels, 0);
+    EXPECT_TRUE(inside.borderOutside);
   }
   const Glyph& h = font().glyph('H');
   const Glyph& g = font().glyph('g');
-  EXPECT_NEAR(h.offset.y + h.size.y, 0.0f, 1.0f) << "'H' ends on the baseline";
-  EXPECT_GT(g.offset.y + g.size.y, 5.0f) << "'g' descends below it";
+  EXPECT_NEAR(h.offset.y + h.size.y - kSpread, 0.0f, 1.0f) << "'H' ends on the baseline";
+  EXPECT_GT(g.offset.y + g.size.y - kSpread, 4.0f) << "'g' descends below it";
   // DejaVu Sans: capitals 1493 font units tall in a line of 2384 (ascent 1901, descent 483).
-  EXPECT_NEAR(-h.offset.y, 1493.0f / 2384.0f * FontAtlas::kBakeSize, 1.0f) << "cap height";
+  EXPECT_NEAR(-h.offset.y - kSpread, 1493.0f / 2384.0f * FontAtlas::kBakeSize, 1.0f)
+      << "cap height";
   EXPECT_NEAR(font().ascent(), 1901.0f / 2384.0f * FontAtlas::kBakeSize, 0.01f);
 }
 
@@ -96,13 +109,13 @@ TEST_F(FontAtlasTest, BlankGlyphsAdvanceButHaveNoSize) {
 TEST_F(FontAtlasTest, CodePointsOutsideTheAtlasShareTheReplacementGlyph) {
   const Glyph& replacement = font().glyph(U'\uFFFD');
   EXPECT_GT(replacement.size.x, 0.0f);
-  EXPECT_GT(Coverage(replacement), 0u);
+  EXPECT_GT(Count(replacement).texels, 0);
   for (char32_t missing : {U'\0', U'\t', U'\u007F', U'\u009F', U'\u20AC', U'\U0001F600'}) {
     EXPECT_EQ(&font().glyph(missing), &replacement) << std::hex << std::uint32_t{missing};
   }
   for (char32_t latin : {U'\u00E9', U'\u00FF', U'\u00A9'}) {
     EXPECT_NE(&font().glyph(latin), &replacement) << std::hex << std::uint32_t{latin};
-    EXPECT_GT(Coverage(font().glyph(latin)), 0u);
+    EXPECT_GT(Count(font().glyph(latin)).texels, 0);
   }
   EXPECT_NE(font().glyph(U'\u00E9').uvMin, font().glyph('e').uvMin);
 }

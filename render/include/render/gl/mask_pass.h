@@ -24,18 +24,21 @@ class MaskPass {
   ~MaskPass();
 
   /// Triangles in the 3D scene (six corners per quad).
-  void Draw(std::span<const MaskVertex3D> vertices, GLuint mask, const glm::mat4& matrix,
-            RenderStats& stats);
+  void Draw(std::span<const MaskVertex3D> vertices, Mask2D mask, const TextureSet& textures,
+            const glm::mat4& matrix, RenderStats& stats);
   /// The UI, over everything, in pixels of a `viewport`-sized target.
   void Draw(const DrawList2D& list, glm::vec2 viewport, const TextureSet& textures,
             RenderStats& stats);
 
  private:
+  // Binds the mask's texture and says how to read it.
+  void Bind(Mask2D mask, const TextureSet& textures);
   static void Upload(GLenum target, GLuint buffer, const void* data, std::size_t bytes,
                      std::size_t& capacity);
 
   ShaderProgram program_;
   GLint matrixUniform_ = -1;
+  GLint fieldUniform_ = -1;
   GLuint sceneArray_ = 0;
   GLuint sceneBuffer_ = 0;
   std::size_t sceneCapacity_ = 0;

@@ -11,21 +11,25 @@ namespace render {
 
 /// One baked glyph, in pixels of the atlas's bake size.
 struct Glyph {
-  glm::vec2 offset{0.0f};  // from the pen position on the baseline to the bitmap's top-left, y down
-  glm::vec2 size{0.0f};    // of the bitmap; zero for a blank glyph (a space), which draws nothing
+  glm::vec2 offset{0.0f};  // from the pen position on the baseline to the field's top-left, y down
+  glm::vec2 size{0.0f};    // of the field; zero for a blank glyph (a space), which draws nothing
   glm::vec2 uvMin{0.0f};   // in the atlas, [0, 1]
   glm::vec2 uvMax{0.0f};
   float advance = 0;  // pen movement to the next glyph
 };
 
-/// A TrueType font rasterised once into a single-channel coverage atlas: printable ASCII
+/// A TrueType font drawn once into a single-channel atlas of distance fields: printable ASCII
 /// (32..126) and Latin-1 (160..255), plus U+FFFD ('?' when the font has none) standing in for
-/// everything else. The atlas is the smallest power-of-two square up to 1024 texels that holds
-/// them, oversampled 2x2 so that scaled labels stay smooth. Lookups are O(1).
+/// everything else. A texel is 128 on a glyph's edge, rising inside and falling outside by
+/// 128 / kFieldSpread a texel, so that labels stay sharp at any scale; each glyph's field reaches
+/// kFieldSpread texels past its outline on every side. The atlas is the smallest power-of-two
+/// square up to 1024 texels that holds them, a texel to a bake pixel. Lookups are O(1).
 class FontAtlas {
  public:
   /// Line height, in pixels, the glyphs are baked at.
-  static constexpr float kBakeSize = 48.0f;
+  static constexpr float kBakeSize = 32.0f;
+  /// How far, in texels, a glyph's field runs outside its outline.
+  static constexpr int kFieldSpread = 4;
 
   /// What an atlas holds; the renderer's own.
   struct Data;
@@ -49,7 +53,7 @@ class FontAtlas {
 
   int width() const;
   int height() const;
-  /// `width() * height()` coverage bytes, row by row from the top.
+  /// `width() * height()` field bytes, row by row from the top.
   const std::vector<std::uint8_t>& pixels() const;
 
   ~FontAtlas();

@@ -14,7 +14,7 @@ namespace render {
 /// The alpha masks 2D drawing picks from; the vertex colour tints them.
 enum class Mask2D : std::uint8_t {
   kWhite,   // solid: plain rectangles, bars, the splash
-  kFont,    // the glyph atlas
+  kFont,    // the glyph atlas, a distance field rather than coverage
   kCircle,  // a soft-edged disc filling its quad: joystick, blob shadows, round buttons
 };
 

@@ -123,16 +123,28 @@ void MaskPass::Draw(const DrawList2D& list, glm::vec2 viewport, const TextureSet
   glUseProgram(program_.id());
   glUniformMatrix4fv(matrixUniform_, 1, GL_FALSE, glm::value_ptr(pixels));
   glBindVertexArray(uiArray_);
-  Upload(GL_ARRAY_BUFFER, uiBuffer_, list.vertices().data(),
-         list.vertices().size() * sizeof(Vertex2D), uiCapacity_);
+  InAtlas(list, textures.uiAtlas());
+  Upload(GL_ARRAY_BUFFER, uiBuffer_, uiVertices_.data(), uiVertices_.size() * sizeof(Vertex2D),
+         uiCapacity_);
   Upload(GL_ELEMENT_ARRAY_BUFFER, uiIndexBuffer_, list.indices().data(),
          list.indices().size() * sizeof(std::uint32_t), uiIndexCapacity_);
   glActiveTexture(GL_TEXTURE0);
-  for (const DrawCommand2D& command : list.commands()) {
-    Bind(command.mask, textures);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(command.indexCount), GL_UNSIGNED_INT,
-                   BufferOffset(command.firstIndex * sizeof(std::uint32_t)));
-    ++stats.drawCalls;
+  glBindTexture(GL_TEXTURE_2D, textures.ui());
+  glUniform1i(fieldUniform_, 1);
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(list.indices().size()), GL_UNSIGNED_INT,
+                 BufferOffset(0));
+  ++stats.drawCalls;
+}
+
+void MaskPass::InAtlas(const DrawList2D& list, const UiAtlas& atlas) {
+  uiVertices_.assign(list.vertices().begin(), list.vertices().end());
+  const std::vector<DrawCommand2D>& commands = list.commands();
+  for (std::size_t i = 0; i < commands.size(); ++i) {
+    const std::size_t end =
+        i + 1 < commands.size() ? commands[i + 1].firstVertex : uiVertices_.size();
+    for (std::size_t v = commands[i].firstVertex; v < end; ++v) {
+      uiVertices_[v].uv = atlas.Map(commands[i].mask, uiVertices_[v].uv);
+    }
   }
 }
 

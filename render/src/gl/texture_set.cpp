@@ -98,9 +98,7 @@ std::vector<std::uint8_t> ChevronPixels() {
 
 }  // namespace
 
-TextureSet::TextureSet(const FontAtlas* font, engine::Log& log) : log_(log) {
-  const std::uint8_t white[4] = {255, 255, 255, 255};
-  masks_[static_cast<int>(Mask2D::kWhite)] = Upload(GL_RED, 2, 2, white, GL_CLAMP_TO_EDGE);
+TextureSet::TextureSet(const FontAtlas* font, engine::Log& log) : log_(log), uiAtlas_(font) {
   const std::vector<std::uint8_t> circle = CirclePixels();
   masks_[static_cast<int>(Mask2D::kCircle)] =
       Upload(GL_RED, kCircleSize, kCircleSize, circle.data(), GL_CLAMP_TO_EDGE);
@@ -108,6 +106,8 @@ TextureSet::TextureSet(const FontAtlas* font, engine::Log& log) : log_(log) {
   masks_[static_cast<int>(Mask2D::kFont)] =
       font ? Upload(GL_RED, font->width(), font->height(), font->pixels().data(), GL_CLAMP_TO_EDGE)
            : Upload(GL_RED, 1, 1, &none, GL_CLAMP_TO_EDGE);
+  ui_ = Upload(GL_RED, uiAtlas_.width(), uiAtlas_.height(), uiAtlas_.pixels().data(),
+               GL_CLAMP_TO_EDGE);
   const std::uint8_t whiteColor[16] = {255, 255, 255, 255, 255, 255, 255, 255,
                                        255, 255, 255, 255, 255, 255, 255, 255};
   materials_.emplace("", Upload(GL_RGBA, 2, 2, whiteColor, GL_REPEAT));
@@ -115,6 +115,7 @@ TextureSet::TextureSet(const FontAtlas* font, engine::Log& log) : log_(log) {
 
 TextureSet::~TextureSet() {
   glDeleteTextures(3, masks_);
+  glDeleteTextures(1, &ui_);
   for (const auto& [name, texture] : materials_) glDeleteTextures(1, &texture);
 }
 

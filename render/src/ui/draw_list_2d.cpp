@@ -46,7 +46,7 @@ void DrawList2D::AddConvex(std::span<const Vertex2D> corners, Mask2D mask) {
   for (std::uint32_t i = 1; i + 1 < corners.size(); ++i) {
     indices_.insert(indices_.end(), {first, first + i, first + i + 1});
   }
-  Extend(mask, static_cast<std::uint32_t>(3 * (corners.size() - 2)));
+  Extend(mask, static_cast<std::uint32_t>(3 * (corners.size() - 2)), first);
 }
 
 bool DrawList2D::CoversScreen(glm::vec2 min, glm::vec2 max) const {
@@ -54,13 +54,13 @@ bool DrawList2D::CoversScreen(glm::vec2 min, glm::vec2 max) const {
          max.x >= screen_.x && max.y >= screen_.y;
 }
 
-void DrawList2D::Extend(Mask2D mask, std::uint32_t indexCount) {
+void DrawList2D::Extend(Mask2D mask, std::uint32_t indexCount, std::uint32_t firstVertex) {
   if (!commands_.empty() && commands_.back().mask == mask) {
     commands_.back().indexCount += indexCount;
     return;
   }
   const auto firstIndex = static_cast<std::uint32_t>(indices_.size()) - indexCount;
-  commands_.push_back({mask, firstIndex, indexCount});
+  commands_.push_back({mask, firstIndex, indexCount, firstVertex});
 }
 
 }  // namespace render

@@ -4,6 +4,7 @@
 #include <glm/mat4x4.hpp>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "render/gl/gl.h"
 #include "render/gl/shader_program.h"
@@ -26,13 +27,16 @@ class MaskPass {
   /// Triangles in the 3D scene (six corners per quad).
   void Draw(std::span<const MaskVertex3D> vertices, Mask2D mask, const TextureSet& textures,
             const glm::mat4& matrix, RenderStats& stats);
-  /// The UI, over everything, in pixels of a `viewport`-sized target.
+  /// The UI, over everything, in pixels of a `viewport`-sized target: one draw, through the
+  /// texture that holds all its masks.
   void Draw(const DrawList2D& list, glm::vec2 viewport, const TextureSet& textures,
             RenderStats& stats);
 
  private:
   // Binds the mask's texture and says how to read it.
   void Bind(Mask2D mask, const TextureSet& textures);
+  // The list's corners with their texture coordinates moved into the UI's atlas.
+  void InAtlas(const DrawList2D& list, const UiAtlas& atlas);
   static void Upload(GLenum target, GLuint buffer, const void* data, std::size_t bytes,
                      std::size_t& capacity);
 
@@ -47,6 +51,7 @@ class MaskPass {
   GLuint uiIndexBuffer_ = 0;
   std::size_t uiCapacity_ = 0;
   std::size_t uiIndexCapacity_ = 0;
+  std::vector<Vertex2D> uiVertices_;
 };
 
 }  // namespace render

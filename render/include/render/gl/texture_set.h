@@ -7,6 +7,7 @@
 
 #include "render/gl/gl.h"
 #include "render/ui/draw_list_2d.h"
+#include "render/ui/ui_atlas.h"
 
 namespace engine {
 class Log;
@@ -26,7 +27,13 @@ class TextureSet {
   TextureSet(const TextureSet&) = delete;
   TextureSet& operator=(const TextureSet&) = delete;
 
+  /// The scene's masks: the soft disc of shadows and particles, the font for labels in the
+  /// world; none for the solid mask, which only the UI uses.
   GLuint mask(Mask2D mask) const;
+  /// Every mask of the UI in one texture, read as distance fields; `uiAtlas()` says where each
+  /// one lies in it.
+  GLuint ui() const { return ui_; }
+  const UiAtlas& uiAtlas() const { return uiAtlas_; }
   /// The image a material names: "stripes" (a conveyor belt), "checker", "chevron" (a guide
   /// arrow's heads, one per repeat along u, pointing toward u = 1); plain white for none
   /// and for a name it does not know, which is logged once.
@@ -35,6 +42,8 @@ class TextureSet {
  private:
   engine::Log& log_;
   GLuint masks_[3] = {};
+  UiAtlas uiAtlas_;
+  GLuint ui_ = 0;
   std::map<std::string, GLuint, std::less<>> materials_;
   std::set<std::string, std::less<>> unknown_;
 };

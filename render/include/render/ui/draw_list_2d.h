@@ -30,6 +30,8 @@ struct DrawCommand2D {
   Mask2D mask;
   std::uint32_t firstIndex;
   std::uint32_t indexCount;
+  // The command's corners are the vertices from here to the next command's first.
+  std::uint32_t firstVertex = 0;
 };
 
 /// What the UI pass draws in one frame, back to front, built without a graphics context so that
@@ -59,7 +61,7 @@ class DrawList2D {
   const std::optional<glm::u8vec4>& backdrop() const { return backdrop_; }
 
  private:
-  void Extend(Mask2D mask, std::uint32_t indexCount);
+  void Extend(Mask2D mask, std::uint32_t indexCount, std::uint32_t firstVertex);
   bool CoversScreen(glm::vec2 min, glm::vec2 max) const;
 
   std::vector<Vertex2D> vertices_;

@@ -4,6 +4,7 @@
 
 #include "engine/core/bounded.h"
 #include "engine/core/world.h"
+#include "engine/graphics/mesh_filter.h"
 #include "engine/graphics/mesh_renderer.h"
 #include "game/core/components_manager.h"
 #include "game/core/resource_list.h"
@@ -39,6 +40,9 @@ RecycleItem* MakeBox(engine::World& world, int id, std::string_view owner) {
     const GarbageManager* garbage = ComponentsManager::GarbageManager();
     engine::MeshRenderer* renderer = box.GetComponentInChildren<engine::MeshRenderer>();
     if (garbage && renderer) renderer->material = garbage->GetGarbageTypeMaterial(id);
+    if (engine::MeshFilter* symbol = item->symbolMesh.get(); garbage && symbol) {
+      symbol->SetPrimitive(garbage->GetGarbageTypeMesh(static_cast<GarbageType>(id)));
+    }
   } else {
     item->SetInnerObject(id);
   }

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/core/world.h"
+#include "engine/graphics/mesh_filter.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/type_registry.h"
@@ -23,6 +24,7 @@ void RecycleItem::Register(engine::TypeRegistry& registry) {
       .Field("innerObject", &RecycleItem::innerObject)
       .Field("scriptedAnimationPlayer", &RecycleItem::scriptedAnimationPlayer)
       .Field("boxWrapper", &RecycleItem::boxWrapper)
+      .Field("symbolMesh", &RecycleItem::symbolMesh)
       .Method("SetInnerObject", &RecycleItem::SetInnerObject);
 }
 

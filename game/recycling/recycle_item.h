@@ -10,8 +10,9 @@
 #include "game/player/carrier_contract.h"
 
 namespace engine {
+class MeshFilter;
 class TypeRegistry;
-}
+}  // namespace engine
 
 namespace game {
 
@@ -52,6 +53,9 @@ class RecycleItem : public CarriedBox {
   engine::Ref<ScriptedAnimationPlayer> scriptedAnimationPlayer;
   /// The visual that flies when no product is shown.
   engine::Ref<engine::GameObject> boxWrapper;
+  /// The mark on a material box that takes its material's shape, so that boxes of one colour
+  /// still tell their material apart; a box may have none.
+  engine::Ref<engine::MeshFilter> symbolMesh;
   /// The product object, a child of the box, once set.
   engine::Ref<engine::GameObject> _innerBox;
   bool _innerBoxSet = false;

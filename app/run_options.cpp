@@ -25,8 +25,6 @@ constexpr std::string_view kUsage =
     "  --render-scale S  draw the 3D scene at S (above 0, at most 1) of the screen's resolution\n"
     "                    and scale it up; the UI stays sharp (default: 1 up to 1080x1920's\n"
     "                    pixels, and on larger screens as much as keeps within them)\n"
-    "  --safe-area T,R,B,L keep the UI this many pixels in from the top, right, bottom and left\n"
-    "                    edges, as a notched phone does (default 0,0,0,0)\n"
     "  --headless        run without a window; console commands come from standard input\n"
     "  --seconds S       simulated seconds to run after the script (default 0)\n"
     "  --realtime        hold real time instead of running as fast as possible\n"
@@ -81,22 +79,6 @@ std::optional<std::pair<int, int>> ParseSize(std::string_view text) {
   const auto fits = [](int side) { return side >= kMinimumSide && side <= kMaximumSide; };
   if (!fits(width) || !fits(height)) return std::nullopt;
   return std::pair{width, height};
-}
-
-// Four whole numbers of pixels, each at most half the largest side, split by commas.
-std::optional<SafeArea> ParseSafeArea(std::string_view text) {
-  int values[4] = {};
-  const char* at = text.data();
-  const char* end = text.data() + text.size();
-  for (int i = 0; i < 4; ++i) {
-    const auto read = engine::chars::from_chars(at, end, values[i]);
-    if (read.ec != std::errc() || values[i] < 0 || values[i] > kMaximumSide / 2)
-      return std::nullopt;
-    at = read.ptr;
-    if (i < 3 && (at == end || *at++ != ',')) return std::nullopt;
-  }
-  if (at != end) return std::nullopt;
-  return SafeArea{values[0], values[1], values[2], values[3]};
 }
 
 ParsedOptions Refuse(std::string error) {
@@ -169,18 +151,11 @@ ParsedOptions ParseRunOptions(const std::vector<std::string_view>& arguments) {
     }
     if (option == "--seconds" || option == "--seed" || option == "--save" || option == "--script" ||
         option == "--scene" || option == "--screenshot" || option == "--render-scale" ||
-        option == "--report" || option == "--safe-area") {
+        option == "--report") {
       const std::optional<std::string_view> text = value();
       if (!text) return Refuse(std::string(option) + " needs a value");
       if (option == "--render-scale") {
         options.renderScale = std::string(*text);
-      } else if (option == "--safe-area") {
-        const std::optional<SafeArea> insets = ParseSafeArea(*text);
-        if (!insets) {
-          return Refuse("--safe-area takes TOP,RIGHT,BOTTOM,LEFT in whole pixels, each from 0 to " +
-                        std::to_string(kMaximumSide / 2) + ", not " + engine::Quote(*text));
-        }
-        options.safeArea = *insets;
       } else if (option == "--seconds") {
         const std::optional<float> seconds = ParseSeconds(*text);
         if (!seconds) {

@@ -10,15 +10,6 @@
 
 namespace app {
 
-/// Pixels in from each edge of the screen that the UI keeps clear.
-struct SafeArea {
-  int top = 0;
-  int right = 0;
-  int bottom = 0;
-  int left = 0;
-  friend bool operator==(const SafeArea&, const SafeArea&) = default;
-};
-
 /// How `binwright` runs, in a window or `--headless`, from its command line.
 struct RunOptions {
   /// `--headless` was given; without it the desktop window was asked for.
@@ -51,9 +42,6 @@ struct RunOptions {
   /// `--render-scale S`: the 3D scene's resolution against the screen's, as given; the front end
   /// reads it, and logs a value it cannot use and draws at the default scale instead.
   std::optional<std::string> renderScale;
-  /// `--safe-area TOP,RIGHT,BOTTOM,LEFT`: insets, in pixels, that the UI keeps clear, as a
-  /// notched phone's would be.
-  SafeArea safeArea;
   /// `--frames N`: frames to draw before the screenshot, or before a window closes by itself;
   /// 0 for a window that stays open.
   std::uint64_t frames = 0;

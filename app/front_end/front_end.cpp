@@ -1,6 +1,5 @@
 #include "app/front_end/front_end.h"
 
-#include <algorithm>
 #include <chrono>
 
 #include "app/front_end/png_file.h"
@@ -43,7 +42,6 @@ std::unique_ptr<FrontEnd> FrontEnd::Create(platform::Window& window, engine::Wor
   if (!self->font_) log.Error("labels: " + fontError + "; drawing no text");
   self->renderer_ = render::Renderer::Create(self->font_.get(), options.renderScale, log, error);
   if (!self->renderer_) return nullptr;
-  self->safeArea_ = options.safeArea;
   if (const std::optional<glm::ivec2>& size = options.offscreen) {
     self->offscreen_ = std::make_unique<render::OffscreenTarget>(size->x, size->y, error);
     if (!self->offscreen_->valid()) return nullptr;
@@ -56,17 +54,9 @@ std::unique_ptr<FrontEnd> FrontEnd::Create(platform::Window& window, engine::Wor
 }
 
 render::ScreenMetrics FrontEnd::Screen() const {
+  if (!offscreen_) return window_.screen();
   render::ScreenMetrics screen;
-  if (offscreen_) {
-    screen.size = {offscreen_->width(), offscreen_->height()};
-  } else {
-    screen = window_.screen();
-  }
-  // The window's own insets, or the ones asked for where they reach further in.
-  screen.insetTop = std::max(screen.insetTop, static_cast<float>(safeArea_.top));
-  screen.insetRight = std::max(screen.insetRight, static_cast<float>(safeArea_.right));
-  screen.insetBottom = std::max(screen.insetBottom, static_cast<float>(safeArea_.bottom));
-  screen.insetLeft = std::max(screen.insetLeft, static_cast<float>(safeArea_.left));
+  screen.size = {offscreen_->width(), offscreen_->height()};
   return screen;
 }
 

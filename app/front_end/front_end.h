@@ -7,7 +7,6 @@
 #include <optional>
 #include <string>
 
-#include "app/run_options.h"
 #include "platform/audio/audio_output.h"
 #include "platform/window.h"
 #include "render/gl/offscreen_target.h"
@@ -33,8 +32,6 @@ struct FrontEndOptions {
   bool silent = false;
   /// How finely the 3D scene is drawn; the UI is always at the screen's resolution.
   render::RenderScale renderScale;
-  /// Insets the UI keeps clear on top of the window's own (a notch to preview on the desktop).
-  SafeArea safeArea;
 };
 
 /// What the player sees, hears and touches around one world: it feeds the window's input to
@@ -80,7 +77,6 @@ class FrontEnd {
   std::unique_ptr<render::FontAtlas> font_;
   std::unique_ptr<render::Renderer> renderer_;
   std::unique_ptr<render::OffscreenTarget> offscreen_;
-  SafeArea safeArea_;
   std::unique_ptr<platform::AudioOutput> audio_;
   render::UiBuilder ui_;
   render::TouchControls controls_;

@@ -76,13 +76,6 @@ TEST(RunOptions, TheRenderScaleIsKeptAsGivenForTheFrontEndToRead) {
   EXPECT_EQ(odd.options.renderScale, "2");
 }
 
-TEST(RunOptions, TheSafeAreaIsReadInTheOrderOfTheStyleSheet) {
-  const ParsedOptions notch = ParseRunOptions({"--safe-area", "132,0,63,0"});
-  ASSERT_EQ(notch.action, Action::kRun) << notch.error;
-  EXPECT_EQ(notch.options.safeArea, (SafeArea{.top = 132, .right = 0, .bottom = 63, .left = 0}));
-  EXPECT_EQ(ParseRunOptions({}).options.safeArea, SafeArea{}) << "none unless asked for";
-}
-
 TEST(RunOptions, RefusesBadCommandLinesWithAReason) {
   const std::vector<std::pair<std::vector<std::string_view>, std::string>> cases = {
       {{"--seconds"}, "--seconds needs a value"},
@@ -120,13 +113,6 @@ TEST(RunOptions, RefusesBadCommandLinesWithAReason) {
       {{"--render-scale"}, "--render-scale needs a value"},
       {{"--screenshot", ""}, "--screenshot needs a file name"},
       {{"--headless", "--screenshot", "a.png"}, "cannot be used with --headless"},
-      {{"--safe-area", "132"}, "--safe-area takes TOP,RIGHT,BOTTOM,LEFT in whole pixels"},
-      {{"--safe-area", "132,0,0"}, "not '132,0,0'"},
-      {{"--safe-area", "132,0,0,0,0"}, "not '132,0,0,0,0'"},
-      {{"--safe-area", "132,0,-1,0"}, "not '132,0,-1,0'"},
-      {{"--safe-area", "132,0,5000,0"}, "each from 0 to 4096"},
-      {{"--safe-area", "1.5,0,0,0"}, "not '1.5,0,0,0'"},
-      {{"--safe-area", "132,,0,0"}, "not '132,,0,0'"},
   };
   for (const auto& [arguments, reason] : cases) {
     SCOPED_TRACE(reason);

@@ -73,7 +73,6 @@ void TextLabel::Register(TypeRegistry& registry) {
       .Field("text", &TextLabel::text)
       .Field("fontSize", &TextLabel::fontSize)
       .Field("color", &TextLabel::color)
-      .Field("outline", &TextLabel::outline)
       .Field("alignment", &TextLabel::alignment)
       .Field("faceCamera", &TextLabel::faceCamera)
       .Method("SetText", &TextLabel::SetText);

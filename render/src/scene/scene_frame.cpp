@@ -152,9 +152,8 @@ void SceneFrame::AddWorldLabel(const engine::GameObject& object, const glm::mat4
   }
   const TextBlock block = LayoutText(*font_, label->runs(), label->fontSize, label->alignment);
   // Layout runs y down; the label's plane has y up.
-  const glm::u8vec4 outline = ToBytes(label->outline);
   const auto corner = [&](float x, float y, glm::vec2 uv, glm::u8vec4 color) {
-    return MaskVertex3D{glm::vec3(placement * glm::vec4(x, -y, 0.0f, 1.0f)), uv, color, outline};
+    return MaskVertex3D{glm::vec3(placement * glm::vec4(x, -y, 0.0f, 1.0f)), uv, color};
   };
   for (const GlyphQuad& quad : block.quads) {
     const glm::u8vec4 color = ToBytes(quad.color);

@@ -89,10 +89,9 @@ void UiBuilder::DrawLabel(const engine::TextLabel& label, const Frame& frame) {
   if (label.alignment == engine::TextAlignment::kLeft) across = 0.0f;
   if (label.alignment == engine::TextAlignment::kRight) across = 1.0f;
   const glm::vec2 anchor = frame.ToScreen(frame.rect.PointAt({across, 0.5f}));
-  const glm::u8vec4 outline = ToBytes(label.outline);
   for (const GlyphQuad& quad : block.quads) {
     drawList_.AddRect(anchor + quad.min * stretch, anchor + quad.max * stretch, quad.color,
-                      Mask2D::kFont, quad.uvMin, quad.uvMax, outline);
+                      Mask2D::kFont, quad.uvMin, quad.uvMax);
   }
 }
 

@@ -72,9 +72,6 @@ class TextLabel : public Component {
   /// Height in reference pixels (screen) or world units (world).
   float fontSize = 36.0f;
   Color color;
-  /// Drawn round every glyph, so that the text reads on whatever lies behind it; a clear
-  /// colour (alpha 0) draws none.
-  Color outline{0.05f, 0.07f, 0.1f, 0.85f};
   TextAlignment alignment = TextAlignment::kCenter;
   /// A world label turns to face the camera every frame.
   bool faceCamera = false;

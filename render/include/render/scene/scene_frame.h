@@ -55,7 +55,6 @@ struct MaskVertex3D {
   glm::vec3 position;
   glm::vec2 uv;
   glm::u8vec4 color;
-  glm::u8vec4 outline{0};  // round a glyph; clear for none
 };
 
 /// Everything the 3D pass draws in one frame, gathered from the scene without a graphics

@@ -23,8 +23,6 @@ struct Vertex2D {
   glm::vec2 position;
   glm::vec2 uv;
   glm::u8vec4 color;  // straight alpha
-  // Round a distance field's shape (a glyph), straight alpha; clear for none.
-  glm::u8vec4 outline{0};
 };
 
 /// A run of triangles that use one mask, in draw order.
@@ -49,7 +47,7 @@ class DrawList2D {
   /// whole screen becomes the backdrop instead.
   void AddRect(glm::vec2 min, glm::vec2 max, const engine::Color& color,
                Mask2D mask = Mask2D::kWhite, glm::vec2 uvMin = {0.0f, 0.0f},
-               glm::vec2 uvMax = {1.0f, 1.0f}, glm::u8vec4 outline = glm::u8vec4(0));
+               glm::vec2 uvMax = {1.0f, 1.0f});
   /// A convex polygon given in order around its edge (at least three corners), drawn as a fan.
   void AddConvex(std::span<const Vertex2D> corners, Mask2D mask);
 

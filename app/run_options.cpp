@@ -14,12 +14,15 @@ namespace app {
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: binwright [--size WxH] [--screenshot FILE [--frames N]] [common options]\n"
+    "usage: binwright [--size WxH] [--safe-area T,R,B,L] [--screenshot FILE [--frames N]]\n"
+    "                 [common options]\n"
     "       binwright --headless [--seconds S] [--realtime] [common options]\n"
     "       binwright --headless --bot [--bot-ads] [--seconds S] [--report DIR] [common options]\n"
     "The game in a window (by default), or offscreen into a picture, or without any drawing:\n"
     "  --size WxH        the window's size in pixels (default 540x960)\n"
     "  --screenshot FILE draw offscreen, write the last frame as a PNG file and end\n"
+    "  --safe-area T,R,B,L  lay the UI out inside a notched phone's safe area: insets in pixels\n"
+    "                    from the top, right, bottom and left edges (e.g. 132,0,102,0)\n"
     "  --frames N        frames to draw before the screenshot (default 1), or before the\n"
     "                    window closes by itself (default: it stays open)\n"
     "  --render-scale S  draw the 3D scene at S (above 0, at most 1) of the screen's resolution\n"
@@ -81,6 +84,24 @@ std::optional<std::pair<int, int>> ParseSize(std::string_view text) {
   return std::pair{width, height};
 }
 
+/// "132,0,102,0" as insets from the top, right, bottom and left, each from 0 to the largest side.
+std::optional<SafeAreaInsets> ParseSafeArea(std::string_view text) {
+  int sides[4] = {};
+  const char* at = text.data();
+  const char* end = text.data() + text.size();
+  for (int i = 0; i < 4; ++i) {
+    if (i > 0) {
+      if (at == end || *at != ',') return std::nullopt;
+      ++at;
+    }
+    const auto [next, error] = engine::chars::from_chars(at, end, sides[i]);
+    if (error != std::errc() || sides[i] < 0 || sides[i] > kMaximumSide) return std::nullopt;
+    at = next;
+  }
+  if (at != end) return std::nullopt;
+  return SafeAreaInsets{sides[0], sides[1], sides[2], sides[3]};
+}
+
 ParsedOptions Refuse(std::string error) {
   ParsedOptions parsed;
   parsed.action = ParsedOptions::Action::kUsageError;
@@ -127,10 +148,16 @@ ParsedOptions ParseRunOptions(const std::vector<std::string_view>& arguments) {
       if (option == "--bot-ads") options.botAds = true;
       continue;
     }
-    if (option == "--size" || option == "--frames") {
+    if (option == "--size" || option == "--frames" || option == "--safe-area") {
       const std::optional<std::string_view> text = value();
       if (!text) return Refuse(std::string(option) + " needs a value");
-      if (option == "--size") {
+      if (option == "--safe-area") {
+        options.safeArea = ParseSafeArea(*text);
+        if (!options.safeArea) {
+          return Refuse("--safe-area takes TOP,RIGHT,BOTTOM,LEFT, whole pixels from 0 to " +
+                        std::to_string(kMaximumSide) + ", not " + engine::Quote(*text));
+        }
+      } else if (option == "--size") {
         const auto size = ParseSize(*text);
         if (!size) {
           return Refuse("--size takes WIDTHxHEIGHT, each from " + std::to_string(kMinimumSide) +
@@ -197,6 +224,15 @@ ParsedOptions ParseRunOptions(const std::vector<std::string_view>& arguments) {
   }
   if (options.report && !options.bot) return Refuse("--report needs --bot: it is the bot's run");
   if (options.botAds && !options.bot) return Refuse("--bot-ads needs --bot");
+  if (options.safeArea && options.headless) {
+    return Refuse("--safe-area places the UI on a screen; it cannot be used with --headless");
+  }
+  if (const std::optional<SafeAreaInsets>& insets = options.safeArea;
+      insets && (insets->left + insets->right >= options.width ||
+                 insets->top + insets->bottom >= options.height)) {
+    return Refuse("--safe-area leaves no room inside " + std::to_string(options.width) + "x" +
+                  std::to_string(options.height) + " pixels");
+  }
   if (options.screenshot && options.frames == 0) options.frames = 1;
   return parsed;
 }

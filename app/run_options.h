@@ -10,6 +10,16 @@
 
 namespace app {
 
+/// Safe-area insets in pixels in from each edge, as a notched phone reports them.
+struct SafeAreaInsets {
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+  int left = 0;
+
+  friend bool operator==(const SafeAreaInsets&, const SafeAreaInsets&) = default;
+};
+
 /// How `binwright` runs, in a window or `--headless`, from its command line.
 struct RunOptions {
   /// `--headless` was given; without it the desktop window was asked for.
@@ -45,6 +55,8 @@ struct RunOptions {
   /// `--frames N`: frames to draw before the screenshot, or before a window closes by itself;
   /// 0 for a window that stays open.
   std::uint64_t frames = 0;
+  /// `--safe-area T,R,B,L`: lay the UI out inside these insets, as on a notched phone.
+  std::optional<SafeAreaInsets> safeArea;
 };
 
 /// What the command line asks for.

@@ -90,6 +90,7 @@ int RunDesktop(const RunOptions& options, const engine::Log::Sink& logSink) {
   FrontEndOptions frontEndOptions;
   if (options.screenshot) frontEndOptions.offscreen = glm::ivec2(options.width, options.height);
   frontEndOptions.silent = options.screenshot.has_value();
+  frontEndOptions.safeArea = options.safeArea;
   frontEndOptions.renderScale =
       render::ReadRenderScale(options.renderScale, session->world().log());
   const std::unique_ptr<FrontEnd> frontEnd = ShowSession(*session, *window, frontEndOptions);

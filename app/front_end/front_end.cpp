@@ -30,6 +30,14 @@ std::filesystem::path FontPath() {
   return BINWRIGHT_FONT_FILE;
 }
 
+render::ScreenMetrics WithSafeArea(render::ScreenMetrics screen, const SafeAreaInsets& safeArea) {
+  screen.insetTop = static_cast<float>(safeArea.top);
+  screen.insetRight = static_cast<float>(safeArea.right);
+  screen.insetBottom = static_cast<float>(safeArea.bottom);
+  screen.insetLeft = static_cast<float>(safeArea.left);
+  return screen;
+}
+
 FrontEnd::FrontEnd(platform::Window& window, engine::World& world)
     : window_(window), world_(world) {}
 
@@ -42,6 +50,7 @@ std::unique_ptr<FrontEnd> FrontEnd::Create(platform::Window& window, engine::Wor
   if (!self->font_) log.Error("labels: " + fontError + "; drawing no text");
   self->renderer_ = render::Renderer::Create(self->font_.get(), options.renderScale, log, error);
   if (!self->renderer_) return nullptr;
+  self->safeArea_ = options.safeArea;
   if (const std::optional<glm::ivec2>& size = options.offscreen) {
     self->offscreen_ = std::make_unique<render::OffscreenTarget>(size->x, size->y, error);
     if (!self->offscreen_->valid()) return nullptr;
@@ -54,10 +63,13 @@ std::unique_ptr<FrontEnd> FrontEnd::Create(platform::Window& window, engine::Wor
 }
 
 render::ScreenMetrics FrontEnd::Screen() const {
-  if (!offscreen_) return window_.screen();
   render::ScreenMetrics screen;
-  screen.size = {offscreen_->width(), offscreen_->height()};
-  return screen;
+  if (offscreen_) {
+    screen.size = {offscreen_->width(), offscreen_->height()};
+  } else {
+    screen = window_.screen();
+  }
+  return safeArea_ ? WithSafeArea(screen, *safeArea_) : screen;
 }
 
 void FrontEnd::Touch(TouchPhase phase, glm::vec2 point) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "app/run_options.h"
 #include "platform/audio/audio_output.h"
 #include "platform/window.h"
 #include "render/gl/offscreen_target.h"
@@ -32,7 +33,12 @@ struct FrontEndOptions {
   bool silent = false;
   /// How finely the 3D scene is drawn; the UI is always at the screen's resolution.
   render::RenderScale renderScale;
+  /// Insets that stand in for the screen's own, to preview a notched phone on the desktop.
+  std::optional<SafeAreaInsets> safeArea;
 };
+
+/// `screen` with the insets `safeArea` gives in place of its own, as the page's would be.
+render::ScreenMetrics WithSafeArea(render::ScreenMetrics screen, const SafeAreaInsets& safeArea);
 
 /// What the player sees, hears and touches around one world: it feeds the window's input to
 /// the world, runs a frame, draws it and plays its sounds.
@@ -86,6 +92,7 @@ class FrontEnd {
   bool quit_ = false;
   bool steering_ = false;  // the window's input held the stick last frame
   std::function<void(float)> autoplay_;
+  std::optional<SafeAreaInsets> safeArea_;
 };
 
 /// The labels' font: in $BINWRIGHT_ASSETS/fonts, else the build's copy. The TrueType file, or

@@ -122,6 +122,35 @@ TEST(RunOptions, RefusesBadCommandLinesWithAReason) {
   }
 }
 
+TEST(RunOptions, TheSafeAreaIsReadTopRightBottomLeftAndMustLeaveRoom) {
+  const ParsedOptions notch =
+      ParseRunOptions({"--size", "1080x2340", "--safe-area=132,8,102,4", "--screenshot", "a.png"});
+  ASSERT_EQ(notch.action, Action::kRun) << notch.error;
+  EXPECT_EQ(notch.options.safeArea, (SafeAreaInsets{132, 8, 102, 4}));
+  EXPECT_EQ(ParseRunOptions({}).options.safeArea, std::nullopt);
+
+  const std::vector<std::pair<std::vector<std::string_view>, std::string>> refused = {
+      {{"--safe-area"}, "--safe-area needs a value"},
+      {{"--safe-area", "132,0,102"}, "--safe-area takes TOP,RIGHT,BOTTOM,LEFT"},
+      {{"--safe-area", "132,0,102,0,5"}, "not '132,0,102,0,5'"},
+      {{"--safe-area", "132,0,-1,0"}, "not '132,0,-1,0'"},
+      {{"--safe-area", "132;0;102;0"}, "not '132;0;102;0'"},
+      {{"--safe-area", "1.5,0,0,0"}, "not '1.5,0,0,0'"},
+      {{"--safe-area", "0,0,0,99999"}, "not '0,0,0,99999'"},
+      {{"--safe-area", ""}, "not ''"},
+      // Insets that meet leave the UI nowhere to go; the default picture is 540x960.
+      {{"--safe-area", "480,0,480,0"}, "leaves no room inside 540x960"},
+      {{"--size", "200x400", "--safe-area", "0,100,0,100"}, "leaves no room inside 200x400"},
+      {{"--headless", "--safe-area", "10,0,0,0"}, "cannot be used with --headless"},
+  };
+  for (const auto& [arguments, reason] : refused) {
+    SCOPED_TRACE(reason);
+    const ParsedOptions parsed = ParseRunOptions(arguments);
+    EXPECT_EQ(parsed.action, Action::kUsageError);
+    EXPECT_THAT(parsed.error, HasSubstr(reason));
+  }
+}
+
 TEST(RunOptions, TheDefaultSaveLivesInTheUsersDataFolder) {
   using Environment = std::map<std::string, std::string>;
   const std::vector<std::pair<Environment, std::optional<std::filesystem::path>>> cases = {

@@ -73,6 +73,8 @@ void TextLabel::Register(TypeRegistry& registry) {
       .Field("text", &TextLabel::text)
       .Field("fontSize", &TextLabel::fontSize)
       .Field("color", &TextLabel::color)
+      .Field("outline", &TextLabel::outline)
+      .Field("plate", &TextLabel::plate)
       .Field("alignment", &TextLabel::alignment)
       .Field("faceCamera", &TextLabel::faceCamera)
       .Method("SetText", &TextLabel::SetText);

@@ -14,12 +14,15 @@ constexpr std::string_view kMaskVertexShader = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aOutline;
 uniform mat4 uMatrix;
 out vec2 vUv;
 out vec4 vColor;
+out vec4 vOutline;
 void main() {
   vUv = aUv;
   vColor = aColor;
+  vOutline = aOutline;
   gl_Position = uMatrix * vec4(aPosition, 1.0);
 }
 )";
@@ -30,19 +33,30 @@ uniform sampler2D uMask;
 uniform bool uField;
 in vec2 vUv;
 in vec4 vColor;
+in vec4 vOutline;
 out vec4 fragColor;
+// The outline's outer edge: two texels outside the glyph's, where the field falls 32 a texel.
+const float kOutlineEdge = 0.5 - 64.0 / 255.0;
 void main() {
   float mask = texture(uMask, vUv).r;
+  if (!uField) {
+    fragColor = vec4(vColor.rgb, vColor.a * mask);
+    return;
+  }
   // A distance field's edge is where it crosses half: smoothed over one screen pixel, it stays
-  // sharp however large the glyph is drawn.
-  if (uField) mask = clamp((mask - 0.5) / max(fwidth(mask), 1.0 / 255.0) + 0.5, 0.0, 1.0);
-  fragColor = vec4(vColor.rgb, vColor.a * mask);
+  // sharp however large the glyph is drawn. The outline is the same field cut lower, under
+  // the glyph.
+  float pixel = max(fwidth(mask), 1.0 / 255.0);
+  float fill = vColor.a * clamp((mask - 0.5) / pixel + 0.5, 0.0, 1.0);
+  float ring = vOutline.a * clamp((mask - kOutlineEdge) / pixel + 0.5, 0.0, 1.0) * (1.0 - fill);
+  float alpha = fill + ring;
+  fragColor = vec4((vColor.rgb * fill + vOutline.rgb * ring) / max(alpha, 1.0 / 255.0), alpha);
 }
 )";
 
 template <class Vertex>
 void Describe(GLint positionSize, std::size_t positionOffset, std::size_t uvOffset,
-              std::size_t colorOffset) {
+              std::size_t colorOffset, std::size_t outlineOffset) {
   constexpr auto kStride = static_cast<GLsizei>(sizeof(Vertex));
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, positionSize, GL_FLOAT, GL_FALSE, kStride, BufferOffset(positionOffset));
@@ -50,6 +64,8 @@ void Describe(GLint positionSize, std::size_t positionOffset, std::size_t uvOffs
   glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, kStride, BufferOffset(uvOffset));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, kStride, BufferOffset(colorOffset));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, kStride, BufferOffset(outlineOffset));
 }
 
 }  // namespace
@@ -67,7 +83,7 @@ bool MaskPass::Create(std::string& error) {
   glGenBuffers(1, &sceneBuffer_);
   glBindBuffer(GL_ARRAY_BUFFER, sceneBuffer_);
   Describe<MaskVertex3D>(3, offsetof(MaskVertex3D, position), offsetof(MaskVertex3D, uv),
-                         offsetof(MaskVertex3D, color));
+                         offsetof(MaskVertex3D, color), offsetof(MaskVertex3D, outline));
 
   glGenVertexArrays(1, &uiArray_);
   glBindVertexArray(uiArray_);
@@ -76,7 +92,7 @@ bool MaskPass::Create(std::string& error) {
   glGenBuffers(1, &uiIndexBuffer_);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIndexBuffer_);
   Describe<Vertex2D>(2, offsetof(Vertex2D, position), offsetof(Vertex2D, uv),
-                     offsetof(Vertex2D, color));
+                     offsetof(Vertex2D, color), offsetof(Vertex2D, outline));
   glBindVertexArray(0);
   return true;
 }

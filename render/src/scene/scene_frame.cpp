@@ -14,6 +14,7 @@
 #include "render/scene/camera_view.h"
 #include "render/scene/draw_order.h"
 #include "render/text/text_layout.h"
+#include "render/text/text_plate.h"
 #include "render/ui/draw_list_2d.h"
 
 namespace render {
@@ -152,17 +153,23 @@ void SceneFrame::AddWorldLabel(const engine::GameObject& object, const glm::mat4
   }
   const TextBlock block = LayoutText(*font_, label->runs(), label->fontSize, label->alignment);
   // Layout runs y down; the label's plane has y up.
-  const auto corner = [&](float x, float y, glm::vec2 uv, glm::u8vec4 color) {
-    return MaskVertex3D{glm::vec3(placement * glm::vec4(x, -y, 0.0f, 1.0f)), uv, color};
-  };
-  for (const GlyphQuad& quad : block.quads) {
+  const auto add = [&](const GlyphQuad& quad, glm::u8vec4 outline) {
     const glm::u8vec4 color = ToBytes(quad.color);
-    const MaskVertex3D a = corner(quad.min.x, quad.min.y, quad.uvMin, color);
-    const MaskVertex3D b = corner(quad.max.x, quad.min.y, {quad.uvMax.x, quad.uvMin.y}, color);
-    const MaskVertex3D c = corner(quad.max.x, quad.max.y, quad.uvMax, color);
-    const MaskVertex3D d = corner(quad.min.x, quad.max.y, {quad.uvMin.x, quad.uvMax.y}, color);
+    const auto corner = [&](float x, float y, glm::vec2 uv) {
+      return MaskVertex3D{glm::vec3(placement * glm::vec4(x, -y, 0.0f, 1.0f)), uv, color, outline};
+    };
+    const MaskVertex3D a = corner(quad.min.x, quad.min.y, quad.uvMin);
+    const MaskVertex3D b = corner(quad.max.x, quad.min.y, {quad.uvMax.x, quad.uvMin.y});
+    const MaskVertex3D c = corner(quad.max.x, quad.max.y, quad.uvMax);
+    const MaskVertex3D d = corner(quad.min.x, quad.max.y, {quad.uvMin.x, quad.uvMax.y});
     text_.insert(text_.end(), {a, b, c, a, c, d});
+  };
+  for (const GlyphQuad& quad :
+       PlateQuads(*font_, block, label->fontSize, label->alignment, label->plate)) {
+    add(quad, {});
   }
+  const glm::u8vec4 outline = ToBytes(label->outline);
+  for (const GlyphQuad& quad : block.quads) add(quad, outline);
 }
 
 MeshBatch& SceneFrame::BatchFor(const MeshKey& mesh, const std::string& texture, bool transparent) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdio>
 #include <span>
@@ -164,6 +165,26 @@ Field DrawField(const stbtt_fontinfo& info, int glyphIndex, float scale) {
   return field;
 }
 
+// The plate: a disc's field, measured from each texel's centre.
+Field DrawPlate() {
+  constexpr int kDisc = FontAtlas::kPlateRadius;
+  Field field;
+  field.width = field.height = 2 * (kDisc + FontAtlas::kFieldSpread);
+  field.texels.resize(static_cast<std::size_t>(field.width) * field.height);
+  const float center = static_cast<float>(field.width) / 2.0f;
+  for (int y = 0; y < field.height; ++y) {
+    for (int x = 0; x < field.width; ++x) {
+      const float inside =
+          static_cast<float>(kDisc) -
+          std::hypot(static_cast<float>(x) + 0.5f - center, static_cast<float>(y) + 0.5f - center);
+      const float level = std::clamp(kOnEdge + inside * kLevelsPerTexel, 0.0f, 255.0f);
+      field.texels[static_cast<std::size_t>(y) * field.width + x] =
+          static_cast<std::uint8_t>(std::lround(level));
+    }
+  }
+  return field;
+}
+
 // Places every field in the smallest square atlas that holds them all.
 bool Pack(std::span<const Field> fields, std::vector<stbrp_rect>& rects, int& size) {
   rects.assign(fields.size(), stbrp_rect{});
@@ -197,7 +218,8 @@ bool Bake(const Bytes& bytes, FontAtlas::Data& data, std::string& why) {
   const std::array<int, kSlotCount> codePoints = BakedCodePoints(info);
   std::array<int, kSlotCount> glyphIndices{};
   std::vector<Field> fields(kSlotCount);
-  for (int slot = 0; slot < kSlotCount; ++slot) {
+  fields[kPlateSlot] = DrawPlate();
+  for (int slot = 0; slot < kPlateSlot; ++slot) {
     glyphIndices[slot] = stbtt_FindGlyphIndex(&info, codePoints[slot]);
     int advance = 0, bearing = 0;
     stbtt_GetGlyphHMetrics(&info, glyphIndices[slot], &advance, &bearing);
@@ -270,6 +292,7 @@ FontAtlas::FontAtlas(std::unique_ptr<Data> data) : data_(std::move(data)) {}
 FontAtlas::~FontAtlas() = default;
 
 const Glyph& FontAtlas::glyph(char32_t codePoint) const { return data_->glyphs[SlotOf(codePoint)]; }
+const Glyph& FontAtlas::plate() const { return data_->glyphs[kPlateSlot]; }
 
 float FontAtlas::kerning(char32_t left, char32_t right) const {
   return data_->kerning[std::size_t{kSlotCount} * SlotOf(left) + SlotOf(right)];

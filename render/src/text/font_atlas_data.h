@@ -8,7 +8,8 @@
 
 namespace render {
 
-// Baked code points, in slot order: printable ASCII, printable Latin-1, then the replacement.
+// Baked code points, in slot order: printable ASCII, printable Latin-1, then the replacement;
+// after them the plate, a disc that is no character.
 inline constexpr char32_t kAsciiFirst = 32;
 inline constexpr char32_t kAsciiLast = 126;
 inline constexpr char32_t kLatinFirst = 160;
@@ -16,7 +17,8 @@ inline constexpr char32_t kLatinLast = 255;
 inline constexpr int kAsciiCount = kAsciiLast - kAsciiFirst + 1;
 inline constexpr int kLatinCount = kLatinLast - kLatinFirst + 1;
 inline constexpr int kReplacementSlot = kAsciiCount + kLatinCount;
-inline constexpr int kSlotCount = kReplacementSlot + 1;
+inline constexpr int kPlateSlot = kReplacementSlot + 1;
+inline constexpr int kSlotCount = kPlateSlot + 1;
 
 // Atlas edge lengths, in texels; a font is baked into the first that holds every glyph.
 inline constexpr int kMinAtlasSize = 128;

@@ -22,7 +22,7 @@ void DrawList2D::Clear(glm::vec2 screen) {
 }
 
 void DrawList2D::AddRect(glm::vec2 min, glm::vec2 max, const engine::Color& color, Mask2D mask,
-                         glm::vec2 uvMin, glm::vec2 uvMax) {
+                         glm::vec2 uvMin, glm::vec2 uvMax, glm::u8vec4 outline) {
   if (!(max.x > min.x) || !(max.y > min.y)) return;
   const glm::u8vec4 bytes = ToBytes(color);
   if (mask == Mask2D::kWhite && bytes.a == 255 && CoversScreen(min, max)) {
@@ -31,10 +31,10 @@ void DrawList2D::AddRect(glm::vec2 min, glm::vec2 max, const engine::Color& colo
     return;
   }
   const Vertex2D corners[] = {
-      {min, uvMin, bytes},
-      {{max.x, min.y}, {uvMax.x, uvMin.y}, bytes},
-      {max, uvMax, bytes},
-      {{min.x, max.y}, {uvMin.x, uvMax.y}, bytes},
+      {min, uvMin, bytes, outline},
+      {{max.x, min.y}, {uvMax.x, uvMin.y}, bytes, outline},
+      {max, uvMax, bytes, outline},
+      {{min.x, max.y}, {uvMin.x, uvMax.y}, bytes, outline},
   };
   AddConvex(corners, mask);
 }

@@ -7,6 +7,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text_label.h"
 #include "render/text/text_layout.h"
+#include "render/text/text_plate.h"
 #include "render/ui/canvas_layout.h"
 #include "render/ui/ui_shapes.h"
 
@@ -82,17 +83,22 @@ void UiBuilder::DrawComponents(const engine::GameObject& object, const Frame& fr
 void UiBuilder::DrawLabel(const engine::TextLabel& label, const Frame& frame) {
   if (!font_ || label.space != engine::TextSpace::kScreen) return;
   // Laid out at the on-screen line height; a squashed element squashes its text across too.
-  const TextBlock block =
-      LayoutText(*font_, label.runs(), label.fontSize * frame.scale.y, label.alignment);
+  const float fontSize = label.fontSize * frame.scale.y;
+  const TextBlock block = LayoutText(*font_, label.runs(), fontSize, label.alignment);
   const glm::vec2 stretch{frame.scale.x / frame.scale.y, 1.0f};
   float across = 0.5f;
   if (label.alignment == engine::TextAlignment::kLeft) across = 0.0f;
   if (label.alignment == engine::TextAlignment::kRight) across = 1.0f;
   const glm::vec2 anchor = frame.ToScreen(frame.rect.PointAt({across, 0.5f}));
-  for (const GlyphQuad& quad : block.quads) {
+  const auto add = [&](const GlyphQuad& quad, glm::u8vec4 outline) {
     drawList_.AddRect(anchor + quad.min * stretch, anchor + quad.max * stretch, quad.color,
-                      Mask2D::kFont, quad.uvMin, quad.uvMax);
+                      Mask2D::kFont, quad.uvMin, quad.uvMax, outline);
+  };
+  for (const GlyphQuad& quad : PlateQuads(*font_, block, fontSize, label.alignment, label.plate)) {
+    add(quad, {});
   }
+  const glm::u8vec4 outline = ToBytes(label.outline);
+  for (const GlyphQuad& quad : block.quads) add(quad, outline);
 }
 
 }  // namespace render

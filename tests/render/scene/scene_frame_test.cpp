@@ -205,6 +205,30 @@ TEST_F(SceneFrameTest, WorldLabelsTurnedToTheCameraLieInItsPlaneAndScreenLabelsA
   EXPECT_TRUE(Build(nullptr).text().empty()) << "no font, no labels";
 }
 
+TEST_F(SceneFrameTest, AWorldLabelsPlateComesBeforeItsOutlinedGlyphsInTheTextsOneList) {
+  const FontAtlas* font = binwright::testing::TestFont();
+  ASSERT_TRUE(font);
+  engine::GameObject& full = world_.scene().CreateObject("Full");
+  full.transform().SetPosition({0.0f, 2.0f, 0.0f});
+  auto& label = full.AddComponent<engine::TextLabel>();
+  label.space = engine::TextSpace::kWorld;
+  label.text = "MAX";
+  label.fontSize = 0.6f;
+  label.faceCamera = true;
+  label.plate = {1.0f, 0.0f, 0.0f, 1.0f};
+  label.outline = {0.0f, 0.0f, 0.0f, 1.0f};
+
+  const std::vector<MaskVertex3D> text = Build(font).text();
+  ASSERT_EQ(text.size(), 6u * (3 + 3)) << "three pieces of plate, three glyphs";
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    SCOPED_TRACE(i);
+    const bool plate = i < 18;
+    EXPECT_EQ(text[i].color, plate ? glm::u8vec4(255, 0, 0, 255) : glm::u8vec4(255));
+    EXPECT_EQ(text[i].outline, plate ? glm::u8vec4(0) : glm::u8vec4(0, 0, 0, 255));
+    EXPECT_NEAR(text[i].position.y, 2.0f, 1e-4f) << "flat to a camera looking down";
+  }
+}
+
 TEST_F(SceneFrameTest, AParticleSystemThatPlaysShowsQuadsAtItsObject) {
   engine::GameObject& sparks = world_.scene().CreateObject("Sparks");
   sparks.transform().SetPosition({2.0f, 0.0f, 2.0f});

@@ -86,5 +86,33 @@ TEST_F(UiBuilderLabels, LeavesWorldLabelsToTheScenePassAndLabelsOutWithoutAFont)
   EXPECT_EQ(builder.drawList().commands()[0].mask, Mask2D::kWhite);
 }
 
+TEST_F(UiBuilderLabels, APlateAndTheOutlinedGlyphsOnItDrawInTheFontsOneCommand) {
+  ASSERT_TRUE(font);
+  engine::TextLabel& label = AddLabel(*hud, engine::TextAlignment::kCenter);
+  label.outline = {0.0f, 0.0f, 0.2f, 1.0f};
+  label.plate = {0.1f, 0.2f, 0.3f, 1.0f};
+  builder.Build(scene.world.scene(), {{1080, 1920}}, font);
+  const TextBlock block = LayoutText(*font, label.runs(), 40, label.alignment);
+  const auto& vertices = builder.drawList().vertices();
+  ASSERT_EQ(vertices.size(), 4 * (3 + block.quads.size())) << "three pieces of plate, then text";
+  for (std::size_t i = 0; i < vertices.size(); ++i) {
+    SCOPED_TRACE(i);
+    const bool plate = i < 12;
+    EXPECT_EQ(vertices[i].color, plate ? ToBytes(label.plate) : ToBytes(label.color));
+    EXPECT_EQ(vertices[i].outline, plate ? glm::u8vec4(0) : glm::u8vec4(0, 0, 51, 255));
+  }
+  // Behind the glyphs, on the label's centre.
+  EXPECT_NEAR(vertices[0].position.x + vertices[4 * 2 + 2].position.x, 2 * 300.0f, 1e-2f);
+  EXPECT_NEAR(vertices[0].position.y + vertices[2].position.y, 2 * 150.0f, 1e-2f);
+  ASSERT_EQ(builder.drawList().commands().size(), 1u);
+  EXPECT_EQ(builder.drawList().commands()[0].mask, Mask2D::kFont);
+
+  label.outline.a = 0.0f;
+  label.plate.a = 0.0f;
+  builder.Build(scene.world.scene(), {{1080, 1920}}, font);
+  ASSERT_EQ(builder.drawList().vertices().size(), 4 * block.quads.size()) << "no plate";
+  EXPECT_EQ(builder.drawList().vertices()[0].outline.a, 0) << "no outline";
+}
+
 }  // namespace
 }  // namespace render

@@ -72,6 +72,12 @@ class TextLabel : public Component {
   /// Height in reference pixels (screen) or world units (world).
   float fontSize = 36.0f;
   Color color;
+  /// A dark ring round every glyph, so that the text reads over whatever lies behind it;
+  /// transparent for none.
+  Color outline{0.04f, 0.06f, 0.1f, 1.0f};
+  /// A rounded backing behind the whole text, just larger than it; transparent (the default)
+  /// for none.
+  Color plate{0.0f, 0.0f, 0.0f, 0.0f};
   TextAlignment alignment = TextAlignment::kCenter;
   /// A world label turns to face the camera every frame.
   bool faceCamera = false;

@@ -55,6 +55,8 @@ struct MaskVertex3D {
   glm::vec3 position;
   glm::vec2 uv;
   glm::u8vec4 color;
+  /// The ring round a glyph's edge (straight alpha); shadows and particles have none.
+  glm::u8vec4 outline{0};
 };
 
 /// Everything the 3D pass draws in one frame, gathered from the scene without a graphics

@@ -23,13 +23,17 @@ struct Glyph {
 /// everything else. A texel is 128 on a glyph's edge, rising inside and falling outside by
 /// 128 / kFieldSpread a texel, so that labels stay sharp at any scale; each glyph's field reaches
 /// kFieldSpread texels past its outline on every side. The atlas is the smallest power-of-two
-/// square up to 1024 texels that holds them, a texel to a bake pixel. Lookups are O(1).
+/// square up to 1024 texels that holds them, a texel to a bake pixel. Lookups are O(1). Beside
+/// the glyphs it holds the plate, a disc's field that rounded backings behind labels are cut
+/// from, so that they draw with the text.
 class FontAtlas {
  public:
   /// Line height, in pixels, the glyphs are baked at.
   static constexpr float kBakeSize = 32.0f;
   /// How far, in texels, a glyph's field runs outside its outline.
   static constexpr int kFieldSpread = 4;
+  /// The plate's radius, in texels.
+  static constexpr int kPlateRadius = 12;
 
   /// What an atlas holds; the renderer's own.
   struct Data;
@@ -44,6 +48,9 @@ class FontAtlas {
 
   /// The glyph for a Unicode code point; the replacement glyph for one that was not baked.
   const Glyph& glyph(char32_t codePoint) const;
+  /// A disc of radius `kPlateRadius` centred in its field, which reaches kFieldSpread texels
+  /// past it; not a character, so no code point reaches it.
+  const Glyph& plate() const;
   /// Extra advance between two code points (negative to pull them together), at bake size.
   float kerning(char32_t left, char32_t right) const;
   /// Baseline to baseline (always kBakeSize), and from the top of a line to its baseline, at

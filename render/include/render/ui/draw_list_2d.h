@@ -23,6 +23,8 @@ struct Vertex2D {
   glm::vec2 position;
   glm::vec2 uv;
   glm::u8vec4 color;  // straight alpha
+  /// The ring drawn around a glyph's edge on the font mask (straight alpha); other masks have none.
+  glm::u8vec4 outline{0};
 };
 
 /// A run of triangles that use one mask, in draw order.
@@ -43,11 +45,12 @@ class DrawList2D {
   void Clear(glm::vec2 screen = glm::vec2(0.0f));
 
   /// An axis-aligned rectangle from `min` to `max` (pixels), mapping `uvMin`..`uvMax` of the
-  /// mask onto it. Empty or inverted rectangles add nothing. A solid, opaque one that covers the
-  /// whole screen becomes the backdrop instead.
+  /// mask onto it, with `outline` round a glyph's edge on the font mask. Empty or inverted
+  /// rectangles add nothing. A solid, opaque one that covers the whole screen becomes the
+  /// backdrop instead.
   void AddRect(glm::vec2 min, glm::vec2 max, const engine::Color& color,
                Mask2D mask = Mask2D::kWhite, glm::vec2 uvMin = {0.0f, 0.0f},
-               glm::vec2 uvMax = {1.0f, 1.0f});
+               glm::vec2 uvMax = {1.0f, 1.0f}, glm::u8vec4 outline = {});
   /// A convex polygon given in order around its edge (at least three corners), drawn as a fan.
   void AddConvex(std::span<const Vertex2D> corners, Mask2D mask);
 

@@ -38,6 +38,7 @@
 #include "game/production/machines_manager.h"
 #include "game/progression/mesh_arrow_generator.h"
 #include "game/progression/mesh_arrows_controller.h"
+#include "game/progression/pay_pad_coins.h"
 #include "game/progression/pay_pad_fill.h"
 #include "game/progression/rate_us_manager.h"
 #include "game/progression/rate_us_ui.h"
@@ -101,6 +102,7 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
   Analytic::Register(registry);
   UI_Button_Interactable::Register(registry);
   PayPadFill::Register(registry);
+  PayPadCoins::Register(registry);
   UIButton_OpenWrapper::Register(registry);
   UIButton_InScene::Register(registry);
   UpgradeManager::Register(registry);

@@ -31,11 +31,14 @@
 #include "game/player/compass_controller.h"
 #include "game/player/compass_manager.h"
 #include "game/player/player_bag.h"
+#include "game/player/stack_sway.h"
+#include "game/player/target_marker.h"
 #include "game/production/machine_crafting.h"
 #include "game/production/machine_trigger_id.h"
 #include "game/production/machines_manager.h"
 #include "game/progression/mesh_arrow_generator.h"
 #include "game/progression/mesh_arrows_controller.h"
+#include "game/progression/pay_pad_coins.h"
 #include "game/progression/pay_pad_fill.h"
 #include "game/progression/rate_us_manager.h"
 #include "game/progression/rate_us_ui.h"
@@ -55,6 +58,7 @@
 #include "game/recycling/recycle_machine.h"
 #include "game/recycling/recycle_manager.h"
 #include "game/recycling/scripted_animation_player.h"
+#include "game/recycling/station_label.h"
 #include "game/recycling/ui_recycle.h"
 #include "game/recycling/warehouse_place.h"
 #include "game/workers/ai_character.h"
@@ -77,8 +81,10 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
   CameraScript::Register(registry);
   CompassController::Register(registry);
   CompassManager::Register(registry);
+  TargetMarker::Register(registry);
   AudioManager::Register(registry);
   PlayerBag::Register(registry);
+  StackSway::Register(registry);
   GarbageItem::Register(registry);
   GarbageManager::Register(registry);
   GarbageVehicle::Register(registry);
@@ -86,6 +92,7 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
   RecycleItem::Register(registry);
   ScriptedAnimationPlayer::Register(registry);
   WarehousePlace::Register(registry);
+  StationLabel::Register(registry);
   RecycleManager::Register(registry);
   UIRecycle::Register(registry);
   MachineCrafting::Register(registry);
@@ -95,6 +102,7 @@ void RegisterGameTypes(engine::TypeRegistry& registry) {
   Analytic::Register(registry);
   UI_Button_Interactable::Register(registry);
   PayPadFill::Register(registry);
+  PayPadCoins::Register(registry);
   UIButton_OpenWrapper::Register(registry);
   UIButton_InScene::Register(registry);
   UpgradeManager::Register(registry);

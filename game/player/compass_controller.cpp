@@ -13,7 +13,8 @@ namespace game {
 
 void CompassController::Register(engine::TypeRegistry& registry) {
   registry.Add<CompassController>("CompassController")
-      .Field("parentTransform", &CompassController::parentTransform);
+      .Field("parentTransform", &CompassController::parentTransform)
+      .Field("arrow", &CompassController::arrow);
 }
 
 void CompassController::Start() {
@@ -29,6 +30,8 @@ void CompassController::SetTarget(engine::Ref<engine::GameObject> target) {
 
 void CompassController::Update() {
   engine::GameObject* target = _targetTransform.get();
+  // An arrow pointing at nothing would send the player the wrong way.
+  ShowArrow(target != nullptr);
   if (!target) return;
   const engine::GameObject* pivot = parentTransform.get();
   const glm::vec3 from = pivot ? pivot->transform().position() : transform().position();
@@ -41,6 +44,11 @@ void CompassController::Update() {
   transform().SetRotation(engine::LookRotation(toward));
   lastToward_ = toward;
   lastRotation_ = transform().rotation();
+}
+
+void CompassController::ShowArrow(bool on) {
+  engine::GameObject* shown = arrow.get();
+  if (shown && shown->activeSelf() != on) shown->SetActive(on);
 }
 
 }  // namespace game

@@ -26,8 +26,13 @@ class CompassController : public engine::Component {
   /// The point the arrow turns around; the arrow itself when unset.
   engine::Ref<engine::GameObject> parentTransform;
   engine::Ref<engine::GameObject> _targetTransform;
+  /// What the arrow shows, active only while there is a target to point at; unset on carriers
+  /// whose arrow is always drawn as the scene set it.
+  engine::Ref<engine::GameObject> arrow;
 
  private:
+  void ShowArrow(bool on);
+
   // The direction last turned to, and the arrow's world rotation right after.
   glm::vec3 lastToward_{0.0f};
   glm::quat lastRotation_{1.0f, 0.0f, 0.0f, 0.0f};

@@ -8,6 +8,7 @@
 #include "engine/core/world.h"
 #include "game/core/components_manager.h"
 #include "game/core/tags.h"
+#include "game/player/compass_controller.h"
 #include "game/player/player_bag.h"
 
 namespace game {
@@ -42,6 +43,14 @@ nlohmann::ordered_json BagState(const PlayerBag& bag) {
   return {{"garbage", std::move(garbage)},
           {"boxes", std::move(boxes)},
           {"full", bag.ItemCounter() > bag.MaxCapacity()}};
+}
+
+/// Where the player's arrow points, and whether it shows: the arrow hides without a target.
+nlohmann::ordered_json CompassState(const CompassController& compass) {
+  const engine::GameObject* target = compass._targetTransform.get();
+  const engine::GameObject* arrow = compass.arrow.get();
+  return {{"target", target ? nlohmann::ordered_json(target->path()) : nlohmann::ordered_json()},
+          {"shown", arrow && arrow->activeInHierarchy()}};
 }
 
 /// Pieces lying and carried by every carrier; scenes without a garbage supply have none.
@@ -90,6 +99,9 @@ void AddPlayerConsole(engine::Console& console) {
     AddGarbageState(world.scene(), state);
     if (const PlayerBag* bag = player ? player->GetComponent<PlayerBag>() : nullptr) {
       state["bag"] = BagState(*bag);
+      if (const CompassController* compass = bag->compassController.get()) {
+        state["compass"] = CompassState(*compass);
+      }
     }
   });
 

@@ -144,6 +144,8 @@ void MachinesManager::Buy(int id) {
   world().prefs().SetInt(SavedKeys::Machines.Of(machine.ID), 1);
   if (engine::GameObject* object = machine.MachineObject.get()) object->SetActive(true);
   if (engine::GameObject* pad = machine.UIButtonObject.get()) world().scene().Destroy(*pad);
+  // A machine loaded from the save just stands there; one bought now pops up where it was paid.
+  PlayEffects(machine, "Built");
   if (Analytic* analytic = ComponentsManager::Analytic()) {
     analytic->UnlockEvent(ContentId(machine.ID), ChangeCondition::buy);
   }
@@ -175,7 +177,7 @@ void MachinesManager::Upgrade(int id) {
   if (MachineCrafting* crafting = machine.MachineCraftingComponent.get()) {
     crafting->SetLevel(machine.Level);
   }
-  PlayUpgradeEffects(machine);
+  PlayEffects(machine, "Upgrade");
   AdvanceTutorial(kUpgradeStep);
 }
 
@@ -183,9 +185,9 @@ bool MachinesManager::Owns(InteractiveObjectType type) const {
   return type == InteractiveObjectType::Machine || type == InteractiveObjectType::MachineUpgrade;
 }
 
-void MachinesManager::PlayUpgradeEffects(const MachineData& machine) {
+void MachinesManager::PlayEffects(const MachineData& machine, const char* trigger) {
   if (const engine::GameObject* object = machine.MachineObject.get()) {
-    if (auto* animator = object->GetComponent<engine::Animator>()) animator->SetTrigger("Upgrade");
+    if (auto* animator = object->GetComponent<engine::Animator>()) animator->SetTrigger(trigger);
   }
   if (engine::ParticleSystem* particle = machine.UpgradeParticle.get()) particle->Play();
   if (AudioManager* audio = ComponentsManager::AudioManager()) {

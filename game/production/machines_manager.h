@@ -68,7 +68,8 @@ class MachinesManager : public engine::Component, public IManagement, public Mac
   int UpgradePrice(std::size_t index) const;
   /// The upgrade table's row for list position `index`; the last row past its end.
   const UpgradeBalance& Balance(std::size_t index) const;
-  void PlayUpgradeEffects(const MachineData& machine);
+  /// The machine's bounce under its animator's `trigger`, its sparkle and the upgrade sound.
+  void PlayEffects(const MachineData& machine, const char* trigger);
   void AdvanceTutorial(int step);
   void WarnMissingParts(const MachineData& machine, std::size_t index) const;
 

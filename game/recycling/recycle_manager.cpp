@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/animation/animator.h"
 #include "engine/core/bounded.h"
 #include "engine/core/saturating.h"
 #include "engine/core/world.h"
@@ -102,6 +103,17 @@ void RecycleManager::ShowBuilt(const RecycleMachineItem& module, int position) {
   if (engine::GameObject* pad = module.UIButtonObject.get()) world().scene().Destroy(*pad);
 }
 
+void RecycleManager::PlayBuildEffects(const RecycleMachineItem& module) {
+  if (const engine::GameObject* object = module.MachineObject.get()) {
+    if (auto* animator = object->GetComponentInChildren<engine::Animator>()) {
+      animator->SetTrigger("Built");
+    }
+  }
+  if (AudioManager* audio = ComponentsManager::AudioManager()) {
+    audio->AudioPlayerPlay(AudioManager::kUpgradeDone);
+  }
+}
+
 void RecycleManager::BuyingProcess(int id, int price) {
   const std::optional<std::size_t> index = IndexOfId(_recycleMachineItems, id);
   if (!index) return;
@@ -123,6 +135,7 @@ void RecycleManager::BuildModule(RecycleMachineItem& module) {
   world().prefs().SetInt(SavedKeys::RecycleMachines.Of(module.ID), 1);
   Save(world().prefs(), SavedKeys::RecycleManagerLevel, _level);
   ShowBuilt(module, module.ID);
+  PlayBuildEffects(module);
   if (RecycleMachine* machine = ComponentsManager::RecycleMachine()) machine->AddLevel();
   if (Analytic* analytic = ComponentsManager::Analytic()) {
     analytic->UnlockEvent(UnlockId(module.ID), ChangeCondition::buy);

@@ -93,6 +93,8 @@ class RecycleManager : public engine::Component, public IManagement {
   /// Shows a built module, tells the crafting machines its material exists and removes its pad.
   void ShowBuilt(const RecycleMachineItem& module, int position);
   void BuildModule(RecycleMachineItem& module);
+  /// A module built now springs up (its animator's "Built") with the upgrade sound.
+  void PlayBuildEffects(const RecycleMachineItem& module);
   void UpdateText();
   void SetWindowOpen(bool open);
   /// The first game's first boxes come almost at once.

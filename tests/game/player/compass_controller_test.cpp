@@ -67,5 +67,21 @@ TEST_F(CompassControllerTest, KeepsItsLastDirectionWhenTheTargetIsGone) {
   EXPECT_NEAR(glm::dot(forward(), last), 1.0f, 1e-5f);
 }
 
+TEST_F(CompassControllerTest, ShowsItsArrowOnlyWhileThereIsATarget) {
+  engine::GameObject& shown = world.scene().CreateObject("Shape", &compass->transform());
+  compass->arrow = &shown;
+  StepFor(0.02f);
+  EXPECT_TRUE(shown.activeSelf()) << "the garbage is the first target";
+  compass->SetTarget(nullptr);
+  StepFor(0.02f);
+  EXPECT_FALSE(shown.activeSelf());
+  compass->SetTarget(machine);
+  StepFor(0.02f);
+  EXPECT_TRUE(shown.activeSelf());
+  world.scene().Destroy(*machine);
+  StepFor(0.05f);
+  EXPECT_FALSE(shown.activeSelf()) << "a destroyed target is no target";
+}
+
 }  // namespace
 }  // namespace game

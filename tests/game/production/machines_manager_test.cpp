@@ -188,6 +188,21 @@ TEST(MachinesManager, PricesAnOlderWriterSavedAsFloatsAreReadByValueAndFractions
   EXPECT_FLOAT_EQ(floor.UpgradePad(1)._price, 10.0f) << "the full price of the next level";
 }
 
+TEST(MachinesManager, AMachineBoughtNowPopsInWithItsSparkleAndSoundButOneLoadedStandsStill) {
+  ProductionFloor first;
+  first.Machine(1).MachineObject->GetComponent<engine::Animator>()->SetController(
+      TriggerController("Built"));
+  first.BuildThroughPad(1);
+  EXPECT_TRUE(first.Machine(1).MachineObject->GetComponent<engine::Animator>()->GetBool("Built"));
+  EXPECT_TRUE(first.Machine(1).UpgradeParticle->isPlaying());
+  EXPECT_EQ(first.sounds->clip().name, "upgrade");
+
+  ProductionFloor second(first.Saved());
+  EXPECT_TRUE(second.Machine(1).MachineObject->activeSelf());
+  EXPECT_FALSE(second.Machine(1).UpgradeParticle->isPlaying());
+  EXPECT_FALSE(second.sounds->isPlaying()) << "the save's machines were built long ago";
+}
+
 TEST(MachinesManager, APurchaseCallsTheTruckWhenTheMachinesAreOneAboveTheSortingModules) {
   ProductionFloor floor;
   floor.manager->Buy(0);

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/animation/animator.h"
+#include "engine/animation/animator_controller.h"
 #include "game/core/components_manager.h"
 #include "game/core/saved_keys.h"
 #include "tests/game/monetisation/analytics_reports.h"
@@ -177,6 +180,28 @@ TEST(RecycleManager, BuyingAModuleHidesTheSignOfEveryMachineThatNeedsItsMaterial
   EXPECT_FALSE(next.machines[0]->noMaterialSign->activeSelf());
   EXPECT_TRUE(next.machines[1]->noMaterialSign->activeSelf());
   EXPECT_FALSE(next.machines[2]->noMaterialSign->activeSelf());
+}
+
+TEST(RecycleManager, AModuleBoughtNowSpringsUpWithTheUpgradeSoundButOneLoadedStandsStill) {
+  const auto SorterOf = [](SortingYard& yard, int id) {
+    engine::GameObject& sorter =
+        yard.world.scene().CreateObject("Sorter", &yard.Module(id).MachineObject->transform());
+    auto controller = std::make_shared<engine::AnimatorController>();
+    controller->parameters.push_back({.name = "Built", .kind = engine::ParameterKind::kTrigger});
+    controller->states.emplace_back().name = "Idle";
+    auto& animator = sorter.AddComponent<engine::Animator>();
+    animator.SetController(controller);
+    return &animator;
+  };
+  SortingYard yard;
+  engine::Animator* built = SorterOf(yard, 1);
+  yard.manager->Buy(1);
+  EXPECT_TRUE(built->GetBool("Built"));
+  EXPECT_EQ(yard.sounds->clip().name, "upgrade");
+
+  SortingYard next(yard.Saved());
+  EXPECT_TRUE(next.Module(1).MachineObject->activeSelf());
+  EXPECT_FALSE(next.sounds->isPlaying()) << "the save's modules were built long ago";
 }
 
 TEST(RecycleManager, APurchaseCallsTheTruckAndTheTutorialAsTheirRulesSay) {

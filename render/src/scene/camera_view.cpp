@@ -31,6 +31,7 @@ std::optional<glm::vec3> CameraView::WorldToScreen(glm::vec3 point) const {
 CameraView ViewThroughCamera(const engine::Scene& scene, glm::vec2 viewport) {
   CameraView view;
   view.viewport = {viewport.x > 0.0f ? viewport.x : 1.0f, viewport.y > 0.0f ? viewport.y : 1.0f};
+  const float aspect = view.viewport.x / view.viewport.y;
   float fieldOfView = engine::Camera::kDefaultFieldOfView;
   float nearPlane = engine::Camera::kDefaultNear;
   float farPlane = engine::Camera::kDefaultFar;
@@ -40,10 +41,12 @@ CameraView ViewThroughCamera(const engine::Scene& scene, glm::vec2 viewport) {
     const engine::Transform& transform = camera->transform();
     view.position = transform.position();
     rotation = transform.rotation();
-    fieldOfView = camera->verticalFieldOfView();
+    fieldOfView = camera->verticalFieldOfView(aspect);
     nearPlane = camera->nearPlane();
     farPlane = camera->farPlane();
     view.background = camera->backgroundColor;
+    view.sightTarget = camera->SightTarget();
+    if (view.sightTarget) view.focus = camera->focus.get();
   } else {
     view.background = engine::Camera().backgroundColor;
   }
@@ -51,8 +54,7 @@ CameraView ViewThroughCamera(const engine::Scene& scene, glm::vec2 viewport) {
   view.up = rotation * glm::vec3(0, 1, 0);
   view.forward = rotation * glm::vec3(0, 0, 1);
   view.view = ViewMatrix(view.position, rotation);
-  view.projection = glm::perspectiveLH_NO(glm::radians(fieldOfView),
-                                          view.viewport.x / view.viewport.y, nearPlane, farPlane);
+  view.projection = glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect, nearPlane, farPlane);
   view.viewProjection = view.projection * view.view;
   return view;
 }

@@ -26,6 +26,9 @@ constexpr float kShadowHeight = 0.02f;
 constexpr float kShadowFadeHeight = 8.0f;
 constexpr float kShadowStrength = 0.38f;
 constexpr float kShadowRadiusPerScale = 0.65f;
+/// How wide the way to the sight target is kept clear on every side, in units: a character's
+/// half width, so that a machine in front of its legs counts as in the way.
+constexpr float kSightRadius = 0.5f;
 /// Empty batches (renderers of meshes set from code that have gone) tolerated before the
 /// store is compacted.
 constexpr std::size_t kUnusedBatchLimit = 64;
@@ -74,9 +77,11 @@ void SceneFrame::Build(const engine::Scene& scene, const CameraView& view, const
   const glm::vec4 planes[6] = {m[3] + m[0], m[3] - m[0], m[3] + m[1],
                                m[3] - m[1], m[3] + m[2], m[3] - m[2]};
   for (int i = 0; i < 6; ++i) planes_[i] = planes[i] / glm::length(glm::vec3(planes[i]));
+  sight_.reset();
+  if (view.sightTarget) sight_ = SightLine{view.position, *view.sightTarget, kSightRadius};
 
   scene.ForEachObject([this](const engine::GameObject& object) {
-    if (!object.transform().parent()) Visit(object, glm::mat4(1.0f));
+    if (!object.transform().parent()) Visit(object, glm::mat4(1.0f), /*mayBlock=*/true);
   });
 
   AddParticleQuads();
@@ -90,21 +95,24 @@ void SceneFrame::Build(const engine::Scene& scene, const CameraView& view, const
   SortBatches(drawn_, view);
 }
 
-void SceneFrame::Visit(const engine::GameObject& object, const glm::mat4& parentMatrix) {
+void SceneFrame::Visit(const engine::GameObject& object, const glm::mat4& parentMatrix,
+                       bool mayBlock) {
   if (!object.activeInHierarchy()) return;
   const glm::mat4 model = parentMatrix * LocalMatrix(object.transform());
-  AddRenderer(object, model);
+  mayBlock = mayBlock && &object != view_->focus;
+  AddRenderer(object, model, mayBlock);
   AddWorldLabel(object, model);
   if (const auto* particles = object.GetComponent<engine::ParticleSystem>();
       particles && particles->enabled()) {
     SimulateParticles(*particles, glm::vec3(model[3]), particles_);
   }
   for (const engine::Transform* child : object.transform().children()) {
-    Visit(child->gameObject(), model);
+    Visit(child->gameObject(), model, mayBlock);
   }
 }
 
-void SceneFrame::AddRenderer(const engine::GameObject& object, const glm::mat4& model) {
+void SceneFrame::AddRenderer(const engine::GameObject& object, const glm::mat4& model,
+                             bool mayBlock) {
   const auto* renderer = object.GetComponent<engine::MeshRenderer>();
   if (!renderer || !renderer->enabled()) return;
   const auto* filter = object.GetComponent<engine::MeshFilter>();
@@ -121,9 +129,11 @@ void SceneFrame::AddRenderer(const engine::GameObject& object, const glm::mat4& 
     key.primitive = filter->primitive();
   }
   const engine::Material& material = renderer->material;
-  const bool transparent = material.color.a < 0.999f;
+  glm::vec4 tint = ToVec4(material.color);
+  if (mayBlock && InTheWay(key, model)) tint.a = std::min(tint.a, kSeeThroughAlpha);
+  const bool transparent = tint.a < 0.999f;
   BatchFor(key, material.texture, transparent)
-      .instances.push_back({model, ToVec4(material.color), material.textureOffset});
+      .instances.push_back({model, tint, material.textureOffset});
 
   if (!renderer->shadow) return;
   const glm::vec3 position(model[3]);
@@ -191,6 +201,13 @@ void SceneFrame::AddParticleQuads() {
     AddQuad(particleQuads_, particle.position, view_->right * half, view_->up * half,
             ToBytes(particle.color));
   }
+}
+
+bool SceneFrame::InTheWay(const MeshKey& mesh, const glm::mat4& model) const {
+  // Flat shapes lie on the floor and meshes from code are guide marks: only solids hide anyone.
+  const bool solid = !mesh.dynamic && mesh.primitive != engine::Primitive::kQuad &&
+                     mesh.primitive != engine::Primitive::kDisc;
+  return solid && sight_ && sight_->IsBlockedBy(model);
 }
 
 bool SceneFrame::InView(const glm::mat4& model) const {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/world.h"
 #include "engine/graphics/camera.h"
@@ -125,6 +126,46 @@ TEST_F(SceneFrameTest, SeeThroughMaterialsAndTexturesDrawInBatchesOfTheirOwnAfte
                    [](const MeshBatch* batch) { return batch->texture == "stripes"; });
   ASSERT_NE(belts, frame.batches().end());
   EXPECT_EQ((*belts)->instances.at(0).textureOffset, glm::vec2(0.0f, 0.25f));
+}
+
+TEST_F(SceneFrameTest, SolidsBetweenTheCameraAndItsFocusAreSeeThroughInOneBatchEach) {
+  // The camera looks straight down at a character: what stands over it hides it.
+  engine::GameObject& player = world_.scene().CreateObject("Player");
+  AddShape(engine::Primitive::kCapsule, {0.0f, 1.0f, 0.0f}, {}, &player);
+  AddShape(engine::Primitive::kBox, {0.0f, 8.0f, 0.0f}, {}, &player);  // what it carries
+  auto* camera = world_.scene().Find("Camera")->GetComponent<engine::Camera>();
+  camera->focus = &player;
+  const engine::Color red{1.0f, 0.0f, 0.0f, 1.0f};
+  AddShape(engine::Primitive::kBox, {0.0f, 5.0f, 0.0f}, red);        // over it
+  AddShape(engine::Primitive::kBox, {0.7f, 3.0f, 0.0f}, red);        // over its shoulder
+  AddShape(engine::Primitive::kBox, {3.0f, 5.0f, 0.0f}, red);        // beside the way
+  AddShape(engine::Primitive::kBox, {0.0f, -2.0f, 0.0f}, red);       // under it, behind
+  AddShape(engine::Primitive::kDisc, {0.0f, 6.0f, 0.0f}, red);       // flat
+  AddShape(engine::Primitive::kCylinder, {0.0f, 12.0f, 0.0f}, red);  // over it, another shape
+
+  const auto alphas = [this](engine::Primitive primitive, bool transparent) {
+    std::vector<float> found;
+    for (const MeshBatch* batch : frame_.batches()) {
+      if (batch->mesh.primitive != primitive || batch->transparent != transparent) continue;
+      for (const MeshInstance& instance : batch->instances) found.push_back(instance.color.a);
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+  };
+  Build();
+  const float seeThrough = SceneFrame::kSeeThroughAlpha;
+  EXPECT_EQ(alphas(engine::Primitive::kBox, true), (std::vector<float>{seeThrough, seeThrough}));
+  EXPECT_EQ(alphas(engine::Primitive::kBox, false), (std::vector<float>{1.0f, 1.0f, 1.0f}))
+      << "beside the way, behind the focus and the focus's own stay solid";
+  EXPECT_EQ(alphas(engine::Primitive::kCylinder, true), (std::vector<float>{seeThrough}));
+  EXPECT_EQ(alphas(engine::Primitive::kDisc, false), (std::vector<float>{1.0f}));
+  EXPECT_EQ(alphas(engine::Primitive::kCapsule, false), (std::vector<float>{1.0f}));
+  EXPECT_EQ(frame_.batches().size(), 5u) << "one see-through batch per shape, however many";
+
+  // Without a focus in the scene nothing is in the way.
+  player.SetActive(false);
+  Build();
+  EXPECT_TRUE(alphas(engine::Primitive::kBox, true).empty());
 }
 
 TEST_F(SceneFrameTest, OpaqueShapesComeNearestFirstSoThatWhatTheyHideIsNotShaded) {

@@ -8,8 +8,9 @@
 #include "engine/core/color.h"
 
 namespace engine {
+class GameObject;
 class Scene;
-}
+}  // namespace engine
 
 namespace render {
 
@@ -25,6 +26,10 @@ struct CameraView {
   glm::vec3 forward{0.0f, 0.0f, 1.0f};
   glm::vec2 viewport{1.0f};
   engine::Color background;
+  /// The point to keep in sight, and the object it belongs to, for this frame only: solid shapes
+  /// between it and the camera are drawn see-through, except the object's own.
+  std::optional<glm::vec3> sightTarget;
+  const engine::GameObject* focus = nullptr;
 
   /// The pixel (y down from the top-left) a world point lands on, and its distance along the
   /// view; nothing when it lies behind the camera.

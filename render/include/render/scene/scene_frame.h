@@ -6,6 +6,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <unordered_map>
@@ -13,6 +14,7 @@
 
 #include "engine/graphics/mesh_filter.h"
 #include "render/scene/particle_field.h"
+#include "render/scene/sight_line.h"
 
 namespace engine {
 class GameObject;
@@ -61,9 +63,13 @@ struct MaskVertex3D {
 
 /// Everything the 3D pass draws in one frame, gathered from the scene without a graphics
 /// context. Only enabled components of objects active in the hierarchy appear; objects whose
-/// bounds lie wholly outside the view are left out.
+/// bounds lie wholly outside the view are left out. Solid shapes in the way of the view's sight
+/// target are drawn see-through (`kSeeThroughAlpha`), the target's own object excepted.
 class SceneFrame {
  public:
+  /// How opaque a solid shape in the way of the sight target is drawn, at most.
+  static constexpr float kSeeThroughAlpha = 0.4f;
+
   /// `font` may be null: world labels are then left out.
   void Build(const engine::Scene& scene, const CameraView& view, const FontAtlas* font);
 
@@ -84,16 +90,21 @@ class SceneFrame {
     std::size_t operator()(const std::tuple<MeshKey, std::string_view, bool>& key) const;
   };
 
-  void Visit(const engine::GameObject& object, const glm::mat4& parentMatrix);
-  void AddRenderer(const engine::GameObject& object, const glm::mat4& model);
+  /// `mayBlock`: whether the object may stand in the way of the sight target (it is not the
+  /// target's own).
+  void Visit(const engine::GameObject& object, const glm::mat4& parentMatrix, bool mayBlock);
+  void AddRenderer(const engine::GameObject& object, const glm::mat4& model, bool mayBlock);
   void AddWorldLabel(const engine::GameObject& object, const glm::mat4& model);
   MeshBatch& BatchFor(const MeshKey& mesh, const std::string& texture, bool transparent);
   bool InView(const glm::mat4& model) const;
+  /// Whether the shape hides some of the sight target.
+  bool InTheWay(const MeshKey& mesh, const glm::mat4& model) const;
   void AddParticleQuads();
   void DropUnusedBatches();
 
   const CameraView* view_ = nullptr;
   const FontAtlas* font_ = nullptr;
+  std::optional<SightLine> sight_;
   glm::vec4 planes_[6];  // the view's clipping planes, normals pointing inward
   // Kept between frames so instance storage is reused; a deque, because the index points into it.
   std::deque<MeshBatch> batchStore_;

@@ -14,14 +14,14 @@ constexpr int kDiscSize = 128;
 constexpr float kDiscSpread = 4.0f;
 constexpr int kBlockSize = 4;
 // Between parts, so that filtering and mipmaps never mix one into another.
-constexpr int kGap = 4;
+constexpr int kPartGap = 4;
 
 }  // namespace
 
 UiAtlas::UiAtlas(const FontAtlas* font) {
   const int fontSize = font ? font->width() : 0;
-  width_ = std::max(fontSize, kDiscSize + kGap + kBlockSize);
-  height_ = fontSize + kGap + kDiscSize;
+  width_ = std::max(fontSize, kDiscSize + kPartGap + kBlockSize);
+  height_ = fontSize + kPartGap + kDiscSize;
   pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0);
   if (font) {
     for (int row = 0; row < fontSize; ++row) {
@@ -31,7 +31,7 @@ UiAtlas::UiAtlas(const FontAtlas* font) {
   }
   Place(Mask2D::kFont, {0, 0}, {fontSize, fontSize});
 
-  const int discTop = fontSize + kGap;
+  const int discTop = fontSize + kPartGap;
   constexpr float kRadius = kDiscSize / 2.0f - kDiscSpread;
   for (int y = 0; y < kDiscSize; ++y) {
     for (int x = 0; x < kDiscSize; ++x) {
@@ -43,7 +43,7 @@ UiAtlas::UiAtlas(const FontAtlas* font) {
   }
   Place(Mask2D::kCircle, {0, discTop}, {kDiscSize, kDiscSize});
 
-  const int blockLeft = kDiscSize + kGap;
+  const int blockLeft = kDiscSize + kPartGap;
   for (int y = 0; y < kBlockSize; ++y) {
     std::fill_n(pixels_.begin() + static_cast<std::ptrdiff_t>(discTop + y) * width_ + blockLeft,
                 kBlockSize, 255);

@@ -140,9 +140,9 @@ bool IsAtlasSize(std::uint32_t size) {
   return size >= kMinAtlasSize && size <= kMaxAtlasSize && (size & (size - 1)) == 0;
 }
 
-// The page downloads the atlas gzipped: the field in 64 even steps, an eighth of a texel each,
+// The page downloads the atlas gzipped: the field in 32 even steps, a quarter of a texel each,
 // which an edge does not show apart from 256, compresses to little more than half.
-constexpr int kFieldSteps = 63;
+constexpr int kFieldSteps = 31;
 
 std::uint8_t ToFieldLevel(std::uint8_t field) {
   const int step = (field * kFieldSteps + 127) / 255;

@@ -12,7 +12,7 @@ namespace render {
 // An atlas as a file: what the page loads instead of the TrueType font, which is ten times the
 // size. Little-endian: the signature, the slot count, the atlas's edge, the ascent, the size of a
 // font unit, every slot's glyph, the kerning pairs that are not zero, then the field's bytes, in
-// 64 levels.
+// 32 levels.
 
 /// The file starts with the baked atlas's signature.
 bool IsBakedFont(std::span<const std::uint8_t> bytes);

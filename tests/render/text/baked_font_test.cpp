@@ -65,15 +65,15 @@ TEST(BakedFont, ReadsBackAsTheAtlasItWasBakedFrom) {
   ASSERT_NE(read, nullptr) << error;
 
   EXPECT_EQ(read->width(), baked.width());
-  // The field comes back in 64 levels, each texel at the level nearest its own.
+  // The field comes back in 32 levels, each texel at the level nearest its own.
   ASSERT_EQ(read->pixels().size(), baked.pixels().size());
   std::set<std::uint8_t> levels;
   for (std::size_t i = 0; i < baked.pixels().size(); ++i) {
     const int off = std::abs(read->pixels()[i] - baked.pixels()[i]);
-    ASSERT_LE(off, 255 / 126) << "texel " << i;
+    ASSERT_LE(off, 255 / 62 + 1) << "texel " << i;
     levels.insert(read->pixels()[i]);
   }
-  EXPECT_EQ(levels.size(), 64u);
+  EXPECT_EQ(levels.size(), 32u);
   EXPECT_TRUE(levels.contains(0) && levels.contains(255));
   EXPECT_EQ(read->ascent(), baked.ascent());
   const std::vector<char32_t> codePoints = {U' ', U'A', U'V',      U'T',      U'o',      U'g',

@@ -138,12 +138,15 @@ void SceneFrame::AddRenderer(const engine::GameObject& object, const glm::mat4& 
   if (!renderer->shadow) return;
   const glm::vec3 position(model[3]);
   const float fade = 1.0f - std::clamp(position.y / kShadowFadeHeight, 0.0f, 1.0f);
-  const float radius = kShadowRadiusPerScale *
-                       std::max(glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[2])));
-  if (!(fade > 0.0f) || !(radius > 0.0f)) return;
+  // The blob follows the shape's footprint, its own x and z axes laid on the ground: a long wall
+  // casts a long thin shadow, not a disc as wide as the wall is long over half the yard.
+  const glm::vec3 across = kShadowRadiusPerScale * glm::vec3(model[0].x, 0.0f, model[0].z);
+  const glm::vec3 along = kShadowRadiusPerScale * glm::vec3(model[2].x, 0.0f, model[2].z);
+  const float reach = std::max(glm::length(across), glm::length(along));
+  if (!(fade > 0.0f) || !(reach > 0.0f)) return;
   const glm::u8vec4 color = ToBytes({0.0f, 0.0f, 0.0f, kShadowStrength * fade});
   const glm::vec3 center(position.x, kShadowHeight, position.z);
-  AddQuad(shadows_, center, {radius, 0.0f, 0.0f}, {0.0f, 0.0f, radius}, color);
+  AddQuad(shadows_, center, across, along, color);
 }
 
 void SceneFrame::AddWorldLabel(const engine::GameObject& object, const glm::mat4& model) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <glm/gtc/quaternion.hpp>
 #include <memory>
 #include <string>
 #include <vector>
@@ -223,6 +224,26 @@ TEST_F(SceneFrameTest, ShadowsLieOnTheGroundUnderTheirShapeAndFadeWithHeight) {
   EXPECT_GT(low, high);
   EXPECT_GT(high, 0);
   EXPECT_EQ(shadowAlpha(12.0f), 0) << "too high to cast one";
+}
+
+TEST_F(SceneFrameTest, ALongWallCastsALongThinShadowAlongItsOwnLength) {
+  // A wall 20 long and 0.3 thick, turned a quarter round: its shadow runs along z, not a disc
+  // as wide as the wall is long.
+  engine::GameObject& wall = AddShape(engine::Primitive::kBox, {4.0f, 0.6f, -1.0f});
+  wall.transform().SetLocalScale({20.0f, 1.2f, 0.3f});
+  wall.transform().SetLocalRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
+  wall.GetComponent<engine::MeshRenderer>()->shadow = true;
+  const SceneFrame& frame = Build();
+  ASSERT_EQ(frame.shadows().size(), 6u);
+  glm::vec2 low(1e9f), high(-1e9f);
+  for (const MaskVertex3D& corner : frame.shadows()) {
+    low = glm::min(low, glm::vec2(corner.position.x, corner.position.z));
+    high = glm::max(high, glm::vec2(corner.position.x, corner.position.z));
+  }
+  EXPECT_NEAR(high.x - low.x, 2 * 0.65f * 0.3f, 0.01f) << "across the wall";
+  EXPECT_NEAR(high.y - low.y, 2 * 0.65f * 20.0f, 0.01f) << "along the wall";
+  EXPECT_NEAR((low.x + high.x) / 2, 4.0f, 1e-4f);
+  EXPECT_NEAR((low.y + high.y) / 2, -1.0f, 1e-4f);
 }
 
 TEST_F(SceneFrameTest, WorldLabelsTurnedToTheCameraLieInItsPlaneAndScreenLabelsAreLeftOut) {

@@ -76,9 +76,10 @@ class SceneFrame {
   /// The batches with at least one instance in the order they are drawn, instances sorted too:
   /// opaque ones nearest first, then see-through ones farthest first (see `SortBatches`).
   const std::vector<const MeshBatch*>& batches() const { return drawn_; }
-  /// Six corners (two triangles) per shape, each list drawn through one mask: soft discs on the
-  /// ground under renderers that ask for a shadow, particles facing the camera (both through the
-  /// circle mask), and the glyphs of every world-space label (through the font atlas).
+  /// Six corners (two triangles) per shape, each list drawn through one mask: soft ellipses on the
+  /// ground under renderers that ask for a shadow (the shape's footprint), particles facing the
+  /// camera (both through the circle mask), and the glyphs of every world-space label (through
+  /// the font atlas).
   const std::vector<MaskVertex3D>& shadows() const { return shadows_; }
   const std::vector<MaskVertex3D>& particles() const { return particleQuads_; }
   const std::vector<MaskVertex3D>& text() const { return text_; }

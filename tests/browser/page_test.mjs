@@ -39,6 +39,15 @@ async function openGame(context, url, query = '') {
   return { page, log };
 }
 
+/// Reloads the page and waits until the game runs again. Not for the load event: on two cores
+/// drawing in software, the old page's last frames and the new one's start can hold it past
+/// playwright's 30 seconds, and the game's readiness is what counts.
+async function reload(page) {
+  await page.reload({ waitUntil: 'domcontentloaded' });
+  await page.waitForFunction(() => window.binwright !== undefined);
+  await page.evaluate(() => binwright.ready);
+}
+
 /// Runs console lines one after another.
 async function run(page, lines) {
   for (const line of lines) await page.evaluate((l) => binwright.command(l), line);
@@ -255,8 +264,7 @@ describe('the page\'s save', () => {
   }
 
   async function reopen(tab) {
-    await tab.page.reload();
-    await tab.page.evaluate(() => binwright.ready);
+    await reload(tab.page);
   }
 
   /// Every saved key, but the one a start writes anew: each start draws a vehicle's order, and
@@ -377,8 +385,7 @@ describe('the phone\'s back key, motor and graphics', () => {
     await run(page, kPickUp);
     assert.ok((await page.evaluate(() => buzzes.length)) >= 3, 'the phone never buzzed');
     // The switch is not saved: each start vibrates until it is switched off.
-    await page.reload();
-    await page.evaluate(() => binwright.ready);
+    await reload(page);
     await run(page, ['wait 3', 'press Canvas/SettingsButton', 'wait 1',
                      'press Canvas/Settings/Panel/Card/VibrationOff', 'wait 1',
                      'press Canvas/Settings/Panel/Card/Close', 'wait 1', ...kPickUp.slice(1)]);

@@ -39,11 +39,11 @@ async function openGame(context, url, query = '') {
   return { page, log };
 }
 
-/// Reloads the page and waits until the game runs again. Not for the load event: on two cores
-/// drawing in software, the old page's last frames and the new one's start can hold it past
-/// playwright's 30 seconds, and the game's readiness is what counts.
+/// Reloads the page and waits until the game runs again. On two cores drawing in software, the
+/// old page's last frames and a save's last writes can hold the navigation past playwright's
+/// default of 30 seconds.
 async function reload(page) {
-  await page.reload({ waitUntil: 'domcontentloaded' });
+  await page.reload({ waitUntil: 'domcontentloaded', timeout: 180000 });
   await page.waitForFunction(() => window.binwright !== undefined);
   await page.evaluate(() => binwright.ready);
 }

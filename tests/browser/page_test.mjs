@@ -263,10 +263,6 @@ describe('the page\'s save', () => {
     return { money, tutorialFinished: tutorial.finished };
   }
 
-  async function reopen(tab) {
-    await reload(tab.page);
-  }
-
   /// Every saved key, but the one a start writes anew: each start draws a vehicle's order, and
   /// orders drawn are counted.
   async function prefs(page) {
@@ -292,7 +288,7 @@ describe('the page\'s save', () => {
     const played = await progress(tab.page);
     assert.equal(played.tutorialFinished, true, JSON.stringify(played));
     const saved = await stored(tab.page);
-    await reopen(tab);
+    await reload(tab.page);
     assert.deepEqual(await progress(tab.page), played);
     assert.deepEqual(await prefs(tab.page), saved);
     assert.deepEqual(tab.log.filter((line) => /error|abort|plays from memory/i.test(line)), []);
@@ -310,7 +306,7 @@ describe('the page\'s save', () => {
     await run(tab.page, ['wait 5']);
     const latest = await stored(tab.page);
     await second.page.close({ runBeforeUnload: true });
-    await reopen(tab);
+    await reload(tab.page);
     assert.deepEqual(await prefs(tab.page), latest);
   });
 
@@ -340,7 +336,7 @@ describe('the page\'s save', () => {
     await run(page, ['wait 20']);
     const saved = await stored(page);
     assert.ok(tab.log.some((line) => /stores the save again/.test(line)), tab.log.join('\n'));
-    await reopen(tab);
+    await reload(tab.page);
     assert.deepEqual(await prefs(tab.page), saved);
   });
 

@@ -3,6 +3,7 @@
 #include <glm/geometric.hpp>
 #include <utility>
 
+#include "engine/graphics/mesh_renderer.h"
 #include "engine/scene/rotation.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/type_registry.h"
@@ -14,7 +15,8 @@ namespace game {
 void CompassController::Register(engine::TypeRegistry& registry) {
   registry.Add<CompassController>("CompassController")
       .Field("parentTransform", &CompassController::parentTransform)
-      .Field("arrow", &CompassController::arrow);
+      .Field("arrow", &CompassController::arrow)
+      .Field("yieldTo", &CompassController::yieldTo);
 }
 
 void CompassController::Start() {
@@ -31,7 +33,7 @@ void CompassController::SetTarget(engine::Ref<engine::GameObject> target) {
 void CompassController::Update() {
   engine::GameObject* target = _targetTransform.get();
   // An arrow pointing at nothing would send the player the wrong way.
-  ShowArrow(target != nullptr);
+  ShowArrow(target != nullptr && !AnotherArrowShows());
   if (!target) return;
   const engine::GameObject* pivot = parentTransform.get();
   const glm::vec3 from = pivot ? pivot->transform().position() : transform().position();
@@ -44,6 +46,14 @@ void CompassController::Update() {
   transform().SetRotation(engine::LookRotation(toward));
   lastToward_ = toward;
   lastRotation_ = transform().rotation();
+}
+
+bool CompassController::AnotherArrowShows() const {
+  for (const auto& other : yieldTo) {
+    const engine::MeshRenderer* renderer = other.get();
+    if (renderer && renderer->isActiveAndEnabled()) return true;
+  }
+  return false;
 }
 
 void CompassController::ShowArrow(bool on) {

@@ -2,12 +2,14 @@
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
+#include <vector>
 
 #include "engine/core/ref.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
 
 namespace engine {
+class MeshRenderer;
 class TypeRegistry;
 }
 
@@ -29,9 +31,13 @@ class CompassController : public engine::Component {
   /// What the arrow shows, active only while there is a target to point at; unset on carriers
   /// whose arrow is always drawn as the scene set it.
   engine::Ref<engine::GameObject> arrow;
+  /// Other arrows on the floor that show the way (the tutorial's guide): while one is drawn, this
+  /// arrow hides, as both would start at the carrier's feet and lie over each other.
+  std::vector<engine::Ref<engine::MeshRenderer>> yieldTo;
 
  private:
   void ShowArrow(bool on);
+  bool AnotherArrowShows() const;
 
   // The direction last turned to, and the arrow's world rotation right after.
   glm::vec3 lastToward_{0.0f};

@@ -4,6 +4,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/graphics/mesh_renderer.h"
 #include "game/player/compass_manager.h"
 #include "tests/game/player/player_fixture.h"
 
@@ -81,6 +82,27 @@ TEST_F(CompassControllerTest, ShowsItsArrowOnlyWhileThereIsATarget) {
   world.scene().Destroy(*machine);
   StepFor(0.05f);
   EXPECT_FALSE(shown.activeSelf()) << "a destroyed target is no target";
+}
+
+TEST_F(CompassControllerTest, StepsAsideWhileAGuideArrowShowsTheWay) {
+  engine::GameObject& shown = world.scene().CreateObject("Shape", &compass->transform());
+  compass->arrow = &shown;
+  engine::GameObject& guideObject = world.scene().CreateObject("Guide");
+  auto& guide = guideObject.AddComponent<engine::MeshRenderer>();
+  guide.SetEnabled(false);
+  compass->yieldTo = {nullptr, &guide};
+  StepFor(0.02f);
+  EXPECT_TRUE(shown.activeSelf()) << "a hidden guide, or none, leaves the way to the compass";
+  guide.SetEnabled(true);
+  StepFor(0.02f);
+  EXPECT_FALSE(shown.activeSelf());
+  guideObject.SetActive(false);
+  StepFor(0.02f);
+  EXPECT_TRUE(shown.activeSelf()) << "a guide on an inactive object is not drawn";
+  guideObject.SetActive(true);
+  world.scene().Destroy(guideObject);
+  StepFor(0.05f);
+  EXPECT_TRUE(shown.activeSelf()) << "a finished tutorial's guide is gone";
 }
 
 }  // namespace

@@ -116,7 +116,7 @@ void MaskPass::Upload(GLenum target, GLuint buffer, const void* data, std::size_
 }
 
 void MaskPass::Bind(Mask2D mask, const TextureSet& textures) {
-  glBindTexture(GL_TEXTURE_2D, textures.mask(mask));
+  glBindTexture(GL_TEXTURE_2D, textures.sceneMask(mask));
   glUniform1i(fieldUniform_, mask == Mask2D::kFont ? 1 : 0);
 }
 

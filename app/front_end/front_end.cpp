@@ -130,7 +130,7 @@ void FrontEnd::Steer() {
 void FrontEnd::Draw() {
   const Clock::time_point start = Clock::now();
   const render::ScreenMetrics screen = Screen();
-  ui_.Build(world_.scene(), screen, font_.get());
+  ui_.Build(world_.scene(), screen, font_.get(), &renderer_->uiAtlas());
   controls_.Draw(ui_.drawList());
   if (offscreen_) {
     offscreen_->Bind();

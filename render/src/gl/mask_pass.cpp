@@ -1,5 +1,6 @@
 #include "render/gl/mask_pass.h"
 
+#include <cassert>
 #include <cstdint>
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -115,7 +116,7 @@ void MaskPass::Upload(GLenum target, GLuint buffer, const void* data, std::size_
 }
 
 void MaskPass::Bind(Mask2D mask, const TextureSet& textures) {
-  glBindTexture(GL_TEXTURE_2D, textures.mask(mask));
+  glBindTexture(GL_TEXTURE_2D, textures.sceneMask(mask));
   glUniform1i(fieldUniform_, mask == Mask2D::kFont ? 1 : 0);
 }
 
@@ -135,13 +136,14 @@ void MaskPass::Draw(std::span<const MaskVertex3D> vertices, Mask2D mask, const T
 void MaskPass::Draw(const DrawList2D& list, glm::vec2 viewport, const TextureSet& textures,
                     RenderStats& stats) {
   if (list.empty()) return;
+  assert(list.atlas() == &textures.uiAtlas() &&
+         "MaskPass: build the UI's list on the atlas it is drawn through");
   const glm::mat4 pixels = glm::ortho(0.0f, viewport.x, viewport.y, 0.0f, -1.0f, 1.0f);
   glUseProgram(program_.id());
   glUniformMatrix4fv(matrixUniform_, 1, GL_FALSE, glm::value_ptr(pixels));
   glBindVertexArray(uiArray_);
-  InAtlas(list, textures.uiAtlas());
-  Upload(GL_ARRAY_BUFFER, uiBuffer_, uiVertices_.data(), uiVertices_.size() * sizeof(Vertex2D),
-         uiCapacity_);
+  Upload(GL_ARRAY_BUFFER, uiBuffer_, list.vertices().data(),
+         list.vertices().size() * sizeof(Vertex2D), uiCapacity_);
   Upload(GL_ELEMENT_ARRAY_BUFFER, uiIndexBuffer_, list.indices().data(),
          list.indices().size() * sizeof(std::uint32_t), uiIndexCapacity_);
   glActiveTexture(GL_TEXTURE0);
@@ -150,18 +152,6 @@ void MaskPass::Draw(const DrawList2D& list, glm::vec2 viewport, const TextureSet
   glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(list.indices().size()), GL_UNSIGNED_INT,
                  BufferOffset(0));
   ++stats.drawCalls;
-}
-
-void MaskPass::InAtlas(const DrawList2D& list, const UiAtlas& atlas) {
-  uiVertices_.assign(list.vertices().begin(), list.vertices().end());
-  const std::vector<DrawCommand2D>& commands = list.commands();
-  for (std::size_t i = 0; i < commands.size(); ++i) {
-    const std::size_t end =
-        i + 1 < commands.size() ? commands[i + 1].firstVertex : uiVertices_.size();
-    for (std::size_t v = commands[i].firstVertex; v < end; ++v) {
-      uiVertices_[v].uv = atlas.Map(commands[i].mask, uiVertices_[v].uv);
-    }
-  }
 }
 
 }  // namespace render

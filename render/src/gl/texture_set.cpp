@@ -1,12 +1,12 @@
 #include "render/gl/texture_set.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
 #include "engine/core/log.h"
-#include "render/text/font_atlas.h"
 
 namespace render {
 
@@ -100,26 +100,24 @@ std::vector<std::uint8_t> ChevronPixels() {
 
 TextureSet::TextureSet(const FontAtlas* font, engine::Log& log) : log_(log), uiAtlas_(font) {
   const std::vector<std::uint8_t> circle = CirclePixels();
-  masks_[static_cast<int>(Mask2D::kCircle)] =
-      Upload(GL_RED, kCircleSize, kCircleSize, circle.data(), GL_CLAMP_TO_EDGE);
-  const std::uint8_t none = 0;
-  masks_[static_cast<int>(Mask2D::kFont)] =
-      font ? Upload(GL_RED, font->width(), font->height(), font->pixels().data(), GL_CLAMP_TO_EDGE)
-           : Upload(GL_RED, 1, 1, &none, GL_CLAMP_TO_EDGE);
-  ui_ = Upload(GL_RED, uiAtlas_.width(), uiAtlas_.height(), uiAtlas_.pixels().data(),
-               GL_CLAMP_TO_EDGE);
+  softDisc_ = Upload(GL_RED, kCircleSize, kCircleSize, circle.data(), GL_CLAMP_TO_EDGE);
+  fields_ = Upload(GL_RED, uiAtlas_.width(), uiAtlas_.height(), uiAtlas_.pixels().data(),
+                   GL_CLAMP_TO_EDGE);
   const std::uint8_t whiteColor[16] = {255, 255, 255, 255, 255, 255, 255, 255,
                                        255, 255, 255, 255, 255, 255, 255, 255};
   materials_.emplace("", Upload(GL_RGBA, 2, 2, whiteColor, GL_REPEAT));
 }
 
 TextureSet::~TextureSet() {
-  glDeleteTextures(3, masks_);
-  glDeleteTextures(1, &ui_);
+  const GLuint masks[] = {softDisc_, fields_};
+  glDeleteTextures(2, masks);
   for (const auto& [name, texture] : materials_) glDeleteTextures(1, &texture);
 }
 
-GLuint TextureSet::mask(Mask2D mask) const { return masks_[static_cast<int>(mask)]; }
+GLuint TextureSet::sceneMask(Mask2D mask) const {
+  assert(mask != Mask2D::kWhite && "TextureSet: the scene has no solid mask; draw through another");
+  return mask == Mask2D::kFont ? fields_ : softDisc_;
+}
 
 GLuint TextureSet::material(std::string_view name) {
   if (const auto found = materials_.find(name); found != materials_.end()) return found->second;

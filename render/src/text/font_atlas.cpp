@@ -276,6 +276,17 @@ std::unique_ptr<FontAtlas> FontAtlas::Load(const std::filesystem::path& file, st
   return std::unique_ptr<FontAtlas>(new FontAtlas(std::move(data)));
 }
 
+std::unique_ptr<FontAtlas> FontAtlas::PlateOnly() {
+  auto data = std::make_unique<Data>();
+  Field plate = DrawPlate();
+  data->size = plate.width;
+  data->pixels = std::move(plate.texels);
+  Glyph& glyph = data->glyphs[kPlateSlot];
+  glyph.size = glm::vec2(static_cast<float>(data->size));
+  glyph.uvMax = glm::vec2(1.0f);
+  return std::unique_ptr<FontAtlas>(new FontAtlas(std::move(data)));
+}
+
 bool FontAtlas::SaveBaked(const std::filesystem::path& file, std::string& error) const {
   const std::vector<std::uint8_t> bytes = WriteBakedFont(*data_);
   engine::CFile out = engine::OpenCFile(file, "wb");

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "render/ui/ui_atlas.h"
+
 namespace render {
 
 glm::u8vec4 ToBytes(const engine::Color& color) {
@@ -13,11 +15,12 @@ glm::u8vec4 ToBytes(const engine::Color& color) {
   return {byte(color.r), byte(color.g), byte(color.b), byte(color.a)};
 }
 
-void DrawList2D::Clear(glm::vec2 screen) {
+void DrawList2D::Clear(glm::vec2 screen, const UiAtlas* atlas) {
   vertices_.clear();
   indices_.clear();
   commands_.clear();
   screen_ = screen;
+  atlas_ = atlas;
   backdrop_.reset();
 }
 
@@ -26,7 +29,7 @@ void DrawList2D::AddRect(glm::vec2 min, glm::vec2 max, const engine::Color& colo
   if (!(max.x > min.x) || !(max.y > min.y)) return;
   const glm::u8vec4 bytes = ToBytes(color);
   if (mask == Mask2D::kWhite && bytes.a == 255 && CoversScreen(min, max)) {
-    Clear(screen_);
+    Clear(screen_, atlas_);
     backdrop_ = bytes;
     return;
   }
@@ -43,10 +46,15 @@ void DrawList2D::AddConvex(std::span<const Vertex2D> corners, Mask2D mask) {
   if (corners.size() < 3) return;
   const auto first = static_cast<std::uint32_t>(vertices_.size());
   vertices_.insert(vertices_.end(), corners.begin(), corners.end());
+  if (atlas_) {
+    for (auto corner = vertices_.begin() + first; corner != vertices_.end(); ++corner) {
+      corner->uv = atlas_->Map(mask, corner->uv);
+    }
+  }
   for (std::uint32_t i = 1; i + 1 < corners.size(); ++i) {
     indices_.insert(indices_.end(), {first, first + i, first + i + 1});
   }
-  Extend(mask, static_cast<std::uint32_t>(3 * (corners.size() - 2)), first);
+  Extend(mask, static_cast<std::uint32_t>(3 * (corners.size() - 2)));
 }
 
 bool DrawList2D::CoversScreen(glm::vec2 min, glm::vec2 max) const {
@@ -54,13 +62,13 @@ bool DrawList2D::CoversScreen(glm::vec2 min, glm::vec2 max) const {
          max.x >= screen_.x && max.y >= screen_.y;
 }
 
-void DrawList2D::Extend(Mask2D mask, std::uint32_t indexCount, std::uint32_t firstVertex) {
+void DrawList2D::Extend(Mask2D mask, std::uint32_t indexCount) {
   if (!commands_.empty() && commands_.back().mask == mask) {
     commands_.back().indexCount += indexCount;
     return;
   }
   const auto firstIndex = static_cast<std::uint32_t>(indices_.size()) - indexCount;
-  commands_.push_back({mask, firstIndex, indexCount, firstVertex});
+  commands_.push_back({mask, firstIndex, indexCount});
 }
 
 }  // namespace render

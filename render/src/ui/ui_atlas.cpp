@@ -1,62 +1,33 @@
 #include "render/ui/ui_atlas.h"
 
-#include <algorithm>
-#include <cmath>
-#include <glm/vec2.hpp>
-
 #include "render/text/font_atlas.h"
 
 namespace render {
 namespace {
 
-constexpr int kDiscSize = 128;
-// The disc's field falls from 255 to 0 over this many texels each side of its edge.
-constexpr float kDiscSpread = 4.0f;
-constexpr int kBlockSize = 4;
-// Between parts, so that filtering and mipmaps never mix one into another.
-constexpr int kPartGap = 4;
+// The circle's edge, in sides of its quad from the quad's middle: short of the quad's own edge,
+// so that the pixel its edge is smoothed over stays inside the quad however small it is drawn.
+constexpr float kCircleRadius = 15.0f / 32.0f;
 
 }  // namespace
 
-UiAtlas::UiAtlas(const FontAtlas* font) {
-  const int fontSize = font ? font->width() : 0;
-  width_ = std::max(fontSize, kDiscSize + kPartGap + kBlockSize);
-  height_ = fontSize + kPartGap + kDiscSize;
-  pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0);
-  if (font) {
-    for (int row = 0; row < fontSize; ++row) {
-      const auto from = font->pixels().begin() + static_cast<std::ptrdiff_t>(row) * fontSize;
-      std::copy(from, from + fontSize, pixels_.begin() + static_cast<std::ptrdiff_t>(row) * width_);
-    }
-  }
-  Place(Mask2D::kFont, {0, 0}, {fontSize, fontSize});
-
-  const int discTop = fontSize + kPartGap;
-  constexpr float kRadius = kDiscSize / 2.0f - kDiscSpread;
-  for (int y = 0; y < kDiscSize; ++y) {
-    for (int x = 0; x < kDiscSize; ++x) {
-      const glm::vec2 offCentre = glm::vec2(x, y) + 0.5f - kDiscSize / 2.0f;
-      const float inside = (kRadius - std::hypot(offCentre.x, offCentre.y)) / kDiscSpread;
-      pixels_[static_cast<std::size_t>(discTop + y) * width_ + x] = static_cast<std::uint8_t>(
-          std::lround(std::clamp(128.0f + 128.0f * inside, 0.0f, 255.0f)));
-    }
-  }
-  Place(Mask2D::kCircle, {0, discTop}, {kDiscSize, kDiscSize});
-
-  const int blockLeft = kDiscSize + kPartGap;
-  for (int y = 0; y < kBlockSize; ++y) {
-    std::fill_n(pixels_.begin() + static_cast<std::ptrdiff_t>(discTop + y) * width_ + blockLeft,
-                kBlockSize, 255);
-  }
-  // Every coordinate of the solid mask reads the middle of the block.
-  regions_[static_cast<int>(Mask2D::kWhite)].offset =
-      (glm::vec2(blockLeft, discTop) + kBlockSize / 2.0f) / glm::vec2(width_, height_);
+UiAtlas::UiAtlas(const FontAtlas* font)
+    : plateOnly_(font ? nullptr : FontAtlas::PlateOnly()), fields_(font ? *font : *plateOnly_) {
+  regions_[static_cast<int>(Mask2D::kFont)] = {glm::vec2(0.0f), glm::vec2(1.0f)};
+  const Glyph& plate = fields_.plate();
+  const glm::vec2 middle = 0.5f * (plate.uvMin + plate.uvMax);
+  const glm::vec2 side =
+      (plate.uvMax - plate.uvMin) / plate.size * (FontAtlas::kPlateRadius / kCircleRadius);
+  regions_[static_cast<int>(Mask2D::kCircle)] = {middle - 0.5f * side, side};
+  // Every coordinate of the solid mask reads the plate's middle, well inside its disc.
+  regions_[static_cast<int>(Mask2D::kWhite)] = {middle, glm::vec2(0.0f)};
 }
 
-void UiAtlas::Place(Mask2D mask, glm::ivec2 at, glm::ivec2 size) {
-  const glm::vec2 atlas(width_, height_);
-  regions_[static_cast<int>(mask)] = {glm::vec2(at) / atlas, glm::vec2(size) / atlas};
-}
+UiAtlas::~UiAtlas() = default;
+
+int UiAtlas::width() const { return fields_.width(); }
+int UiAtlas::height() const { return fields_.height(); }
+const std::vector<std::uint8_t>& UiAtlas::pixels() const { return fields_.pixels(); }
 
 glm::vec2 UiAtlas::Map(Mask2D mask, glm::vec2 uv) const {
   const Region& region = regions_[static_cast<int>(mask)];

@@ -14,8 +14,8 @@
 namespace render {
 
 void UiBuilder::Build(const engine::Scene& scene, const ScreenMetrics& screen,
-                      const FontAtlas* font) {
-  drawList_.Clear(screen.size);
+                      const FontAtlas* font, const UiAtlas* atlas) {
+  drawList_.Clear(screen.size, atlas);
   hitTargets_.clear();
   canvases_.clear();
   font_ = font;

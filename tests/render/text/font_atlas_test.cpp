@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -118,6 +119,29 @@ TEST_F(FontAtlasTest, CodePointsOutsideTheAtlasShareTheReplacementGlyph) {
     EXPECT_GT(Count(font().glyph(latin)).texels, 0);
   }
   EXPECT_NE(font().glyph(U'\u00E9').uvMin, font().glyph('e').uvMin);
+}
+
+// The field under texel (x, y) of `glyph`'s cell in `atlas`.
+std::uint8_t CellTexel(const FontAtlas& atlas, const Glyph& glyph, int x, int y) {
+  const glm::ivec2 cell(glyph.uvMin * static_cast<float>(atlas.width()) + 0.5f);
+  return atlas.pixels()[static_cast<std::size_t>(cell.y + y) * atlas.width() + cell.x + x];
+}
+
+TEST_F(FontAtlasTest, APlateOnlyAtlasHoldsTheFontsPlateTexelForTexelAndBlankGlyphs) {
+  const std::unique_ptr<FontAtlas> plateOnly = FontAtlas::PlateOnly();
+  ASSERT_EQ(plateOnly->pixels().size(),
+            static_cast<std::size_t>(plateOnly->width()) * plateOnly->height());
+  const Glyph& plate = plateOnly->plate();
+  ASSERT_EQ(plate.size, font().plate().size);
+  for (int y = 0; y < static_cast<int>(plate.size.y); ++y) {
+    for (int x = 0; x < static_cast<int>(plate.size.x); ++x) {
+      ASSERT_EQ(CellTexel(*plateOnly, plate, x, y), CellTexel(font(), font().plate(), x, y))
+          << x << ", " << y;
+    }
+  }
+  for (char32_t c : {U'A', U'?', U'\u00E9', U'\uFFFD'}) {
+    EXPECT_EQ(plateOnly->glyph(c).size, glm::vec2(0.0f)) << std::hex << std::uint32_t{c};
+  }
 }
 
 TEST_F(FontAtlasTest, KerningPullsKernedPairsTogetherAndLeavesOthersAlone) {

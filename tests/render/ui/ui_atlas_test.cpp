@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <glm/vector_relational.hpp>
 
 #include "render/text/font_atlas.h"
 #include "tests/render/support/test_font.h"
@@ -44,6 +45,21 @@ TEST(UiAtlas, HoldsEveryMaskWhereItsCoordinatesLead) {
     EXPECT_EQ(At(atlas, Mask2D::kCircle, corner), 0);
   }
   EXPECT_NEAR(At(atlas, Mask2D::kCircle, {0.5f, 0.035f}), 128, 24);
+}
+
+TEST(UiAtlas, CutsTheCircleFromTheFontsPlateRatherThanAFieldOfItsOwn) {
+  const FontAtlas& font = *binwright::testing::TestFont();
+  const UiAtlas atlas(&font);
+  EXPECT_EQ(atlas.width(), font.width());
+  EXPECT_EQ(atlas.height(), font.height());
+  EXPECT_TRUE(atlas.pixels() == font.pixels());
+  const Glyph& plate = font.plate();
+  for (glm::vec2 uv : {glm::vec2(0.0f), glm::vec2(1.0f), glm::vec2(0.0f, 1.0f)}) {
+    const glm::vec2 at = atlas.Map(Mask2D::kCircle, uv);
+    EXPECT_TRUE(glm::all(glm::greaterThanEqual(at, plate.uvMin)) &&
+                glm::all(glm::lessThanEqual(at, plate.uvMax)))
+        << "corner " << uv.x << ", " << uv.y << " leaves the plate";
+  }
 }
 
 TEST(UiAtlas, WithoutAFontStillHoldsTheDiscAndTheBlock) {

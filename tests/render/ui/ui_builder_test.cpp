@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <vector>
 
 #include "engine/ui/button.h"
 #include "engine/ui/slider.h"
+#include "engine/ui/text_label.h"
+#include "render/text/font_atlas.h"
+#include "render/ui/ui_atlas.h"
+#include "tests/render/support/test_font.h"
 #include "tests/render/ui/ui_test_scene.h"
 
 namespace render {
@@ -175,6 +180,55 @@ TEST_F(UiBuilderTest, ACanvasFilledByAnOpaqueImageHidesTheSceneUnlessANotchLeave
   Build({{1080, 1920}, 0, 80, 0, 0});
   EXPECT_FALSE(builder.drawList().backdrop().has_value());
   EXPECT_EQ(Reds(builder.drawList()), (std::vector<int>{1, 2, 3}));
+}
+
+TEST_F(UiBuilderTest, OnAnAtlasEveryCornerReadsWhereTheAtlasPutsItsMaskBehindABackdropToo) {
+  engine::GameObject& hud = scene.AddCanvas("Hud");
+  engine::Image& splash = scene.AddPanel("Splash", hud, {0, 0}, {0, 0}, Red(2));
+  auto* splashRect = splash.gameObject().GetComponent<engine::RectTransform>();
+  splashRect->anchorMin = {0, 0};
+  splashRect->anchorMax = {1, 1};
+  engine::GameObject& window = splash.gameObject();
+  scene.AddPanel("Panel", window, {10, 10}, {100, 50}, Red(3));
+  engine::Image& timer = scene.AddPanel("Timer", window, {10, 100}, {80, 80}, Red(4));
+  timer.sprite = "circle";
+  timer.fillMethod = engine::FillMethod::kRadial;
+  timer.SetFillAmount(0.7f);
+  engine::Image& gauge = scene.AddPanel("Gauge", window, {100, 100}, {80, 80}, Red(5));
+  gauge.sprite = "circle";
+  gauge.fillMethod = engine::FillMethod::kHorizontal;
+  gauge.SetFillAmount(0.4f);
+  scene.AddBox("Capacity", window, {10, 200}, {200, 20})
+      .AddComponent<engine::Slider>()
+      .SetValue(0.5f);
+  auto& label =
+      scene.AddBox("Level", window, {10, 300}, {300, 60}).AddComponent<engine::TextLabel>();
+  label.text = "Level 3";
+  label.plate = {0.1f, 0.2f, 0.3f, 1.0f};
+
+  const FontAtlas* font = binwright::testing::TestFont();
+  ASSERT_TRUE(font);
+  builder.Build(scene.world.scene(), kPhone, font);
+  const DrawList2D own = builder.drawList();
+  const UiAtlas atlas(font);
+  builder.Build(scene.world.scene(), kPhone, font, &atlas);
+  const DrawList2D& placed = builder.drawList();
+  ASSERT_TRUE(placed.backdrop().has_value());
+  ASSERT_EQ(placed.vertices().size(), own.vertices().size());
+  ASSERT_EQ(placed.indices(), own.indices());
+  std::set<Mask2D> masks;
+  for (const DrawCommand2D& command : placed.commands()) {
+    masks.insert(command.mask);
+    for (std::uint32_t i = command.firstIndex; i < command.firstIndex + command.indexCount; ++i) {
+      const std::uint32_t corner = placed.indices()[i];
+      SCOPED_TRACE(corner);
+      const glm::vec2 expected = atlas.Map(command.mask, own.vertices()[corner].uv);
+      EXPECT_FLOAT_EQ(placed.vertices()[corner].uv.x, expected.x);
+      EXPECT_FLOAT_EQ(placed.vertices()[corner].uv.y, expected.y);
+      EXPECT_EQ(placed.vertices()[corner].position, own.vertices()[corner].position);
+    }
+  }
+  EXPECT_EQ(masks.size(), 3u) << "every mask was drawn";
 }
 
 }  // namespace

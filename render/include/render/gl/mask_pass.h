@@ -4,7 +4,6 @@
 #include <glm/mat4x4.hpp>
 #include <span>
 #include <string>
-#include <vector>
 
 #include "render/gl/gl.h"
 #include "render/gl/shader_program.h"
@@ -28,15 +27,13 @@ class MaskPass {
   void Draw(std::span<const MaskVertex3D> vertices, Mask2D mask, const TextureSet& textures,
             const glm::mat4& matrix, RenderStats& stats);
   /// The UI, over everything, in pixels of a `viewport`-sized target: one draw, through the
-  /// texture that holds all its masks.
+  /// texture that holds all its masks; `list` must have been built on `textures.uiAtlas()`.
   void Draw(const DrawList2D& list, glm::vec2 viewport, const TextureSet& textures,
             RenderStats& stats);
 
  private:
   // Binds the mask's texture and says how to read it.
   void Bind(Mask2D mask, const TextureSet& textures);
-  // The list's corners with their texture coordinates moved into the UI's atlas.
-  void InAtlas(const DrawList2D& list, const UiAtlas& atlas);
   static void Upload(GLenum target, GLuint buffer, const void* data, std::size_t bytes,
                      std::size_t& capacity);
 
@@ -51,7 +48,6 @@ class MaskPass {
   GLuint uiIndexBuffer_ = 0;
   std::size_t uiCapacity_ = 0;
   std::size_t uiIndexCapacity_ = 0;
-  std::vector<Vertex2D> uiVertices_;
 };
 
 }  // namespace render

@@ -38,6 +38,8 @@ class Renderer {
   /// same pixels) over it. A scene drawn smaller than the viewport goes through a target of its
   /// own first; an overlay with a backdrop hides the scene, which is then not drawn at all.
   RenderStats Render(const engine::Scene& scene, glm::vec2 viewport, const DrawList2D& overlay);
+  /// Where the overlay's masks lie in the texture it is drawn through: build the overlay on it.
+  const UiAtlas& uiAtlas() const { return textures_.uiAtlas(); }
 
  private:
   Renderer(const FontAtlas* font, const RenderScale& scale, engine::Log& log);

@@ -21,18 +21,18 @@ class FontAtlas;
 /// here by code (the game ships no image files).
 class TextureSet {
  public:
-  /// Needs a current context. A null `font` leaves the font mask empty.
+  /// Needs a current context. With a null `font` the UI's atlas holds the plate alone.
   TextureSet(const FontAtlas* font, engine::Log& log);
   ~TextureSet();
   TextureSet(const TextureSet&) = delete;
   TextureSet& operator=(const TextureSet&) = delete;
 
-  /// The scene's masks: the soft disc of shadows and particles, the font for labels in the
-  /// world; none for the solid mask, which only the UI uses.
-  GLuint mask(Mask2D mask) const;
-  /// Every mask of the UI in one texture, read as distance fields; `uiAtlas()` says where each
-  /// one lies in it.
-  GLuint ui() const { return ui_; }
+  /// What the scene's triangles on `mask` are drawn through: the soft disc of shadows and
+  /// particles, or the font's atlas for labels in the world. Only the UI draws solid shapes.
+  GLuint sceneMask(Mask2D mask) const;
+  /// Every mask of the UI in one texture, read as distance fields: the same font atlas, where
+  /// `uiAtlas()` says each mask lies.
+  GLuint ui() const { return fields_; }
   const UiAtlas& uiAtlas() const { return uiAtlas_; }
   /// The image a material names: "stripes" (a conveyor belt), "checker", "chevron" (a guide
   /// arrow's heads, one per repeat along u, pointing toward u = 1); plain white for none
@@ -41,9 +41,9 @@ class TextureSet {
 
  private:
   engine::Log& log_;
-  GLuint masks_[3] = {};
   UiAtlas uiAtlas_;
-  GLuint ui_ = 0;
+  GLuint softDisc_ = 0;
+  GLuint fields_ = 0;
   std::map<std::string, GLuint, std::less<>> materials_;
   std::set<std::string, std::less<>> unknown_;
 };

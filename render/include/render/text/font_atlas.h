@@ -42,6 +42,9 @@ class FontAtlas {
   /// (naming the file and why) when it is missing, empty, over 64 MiB, cut off, not a font or
   /// does not fit the atlas.
   static std::unique_ptr<FontAtlas> Load(const std::filesystem::path& file, std::string& error);
+  /// An atlas of the plate alone, every glyph blank: what round shapes are cut from when no
+  /// font could be read.
+  static std::unique_ptr<FontAtlas> PlateOnly();
   /// Writes the atlas as a file `Load` reads back as it is, with no font to bake; false with
   /// `error` set when the file cannot be written.
   bool SaveBaked(const std::filesystem::path& file, std::string& error) const;

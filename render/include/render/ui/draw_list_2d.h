@@ -11,6 +11,8 @@
 
 namespace render {
 
+class UiAtlas;
+
 /// The alpha masks 2D drawing picks from; the vertex colour tints them.
 enum class Mask2D : std::uint8_t {
   kWhite,   // solid: plain rectangles, bars, the splash
@@ -21,7 +23,7 @@ enum class Mask2D : std::uint8_t {
 /// One corner of a 2D triangle, in screen pixels with y down from the top-left corner.
 struct Vertex2D {
   glm::vec2 position;
-  glm::vec2 uv;
+  glm::vec2 uv;  // in the list's atlas, or in the mask's own [0, 1] square on a list without one
   glm::u8vec4 color;  // straight alpha
   /// The ring drawn around a glyph's edge on the font mask (straight alpha); other masks have none.
   glm::u8vec4 outline{0};
@@ -32,8 +34,6 @@ struct DrawCommand2D {
   Mask2D mask;
   std::uint32_t firstIndex;
   std::uint32_t indexCount;
-  // The command's corners are the vertices from here to the next command's first.
-  std::uint32_t firstVertex = 0;
 };
 
 /// What the UI pass draws in one frame, back to front, built without a graphics context so that
@@ -41,8 +41,10 @@ struct DrawCommand2D {
 class DrawList2D {
  public:
   /// Empties the list for a frame on a framebuffer of `screen` pixels; with no screen, no
-  /// rectangle is a backdrop.
-  void Clear(glm::vec2 screen = glm::vec2(0.0f));
+  /// rectangle is a backdrop. Texture coordinates added from then on are placed in `atlas` (which
+  /// must outlive the list's use), the texture the UI pass draws the list through as it is; with
+  /// none they stay in each mask's own square.
+  void Clear(glm::vec2 screen = glm::vec2(0.0f), const UiAtlas* atlas = nullptr);
 
   /// An axis-aligned rectangle from `min` to `max` (pixels), mapping `uvMin`..`uvMax` of the
   /// mask onto it, with `outline` round a glyph's edge on the font mask. Empty or inverted
@@ -58,19 +60,22 @@ class DrawList2D {
   const std::vector<std::uint32_t>& indices() const { return indices_; }
   const std::vector<DrawCommand2D>& commands() const { return commands_; }
   bool empty() const { return indices_.empty(); }
+  /// The atlas its texture coordinates lie in (see Clear); null for each mask's own square.
+  const UiAtlas* atlas() const { return atlas_; }
   /// The colour of the last solid, opaque rectangle over the whole screen (the splash screen).
   /// It hides the 3D scene and everything added before it, which the list no longer holds: the
   /// renderer clears to it and draws only the list on top. None when nothing covers the screen.
   const std::optional<glm::u8vec4>& backdrop() const { return backdrop_; }
 
  private:
-  void Extend(Mask2D mask, std::uint32_t indexCount, std::uint32_t firstVertex);
+  void Extend(Mask2D mask, std::uint32_t indexCount);
   bool CoversScreen(glm::vec2 min, glm::vec2 max) const;
 
   std::vector<Vertex2D> vertices_;
   std::vector<std::uint32_t> indices_;
   std::vector<DrawCommand2D> commands_;
   glm::vec2 screen_{0.0f};
+  const UiAtlas* atlas_ = nullptr;
   std::optional<glm::u8vec4> backdrop_;
 };
 

@@ -15,6 +15,7 @@
 namespace render {
 
 class FontAtlas;
+class UiAtlas;
 
 /// Turns the scene's screen UI into one frame's 2D drawing and the buttons a touch can reach.
 /// Canvases draw by `sortingOrder` (lower first, equal ones in scene order); within one, each
@@ -24,8 +25,10 @@ class UiBuilder {
  public:
   /// Replaces the last frame's drawing and hit targets with those of `scene` on `screen`. With a
   /// null `font` screen labels are left out and everything else is drawn. World-space labels are
-  /// the 3D pass's, never drawn here.
-  void Build(const engine::Scene& scene, const ScreenMetrics& screen, const FontAtlas* font);
+  /// the 3D pass's, never drawn here. Texture coordinates go into `atlas` as DrawList2D::Clear
+  /// says: the renderer's, for a list it draws.
+  void Build(const engine::Scene& scene, const ScreenMetrics& screen, const FontAtlas* font,
+             const UiAtlas* atlas = nullptr);
 
   /// The frame's drawing, back to front; more (the joystick) may be added on top.
   DrawList2D& drawList() { return drawList_; }

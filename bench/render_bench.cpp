@@ -4,14 +4,19 @@
 // render_ms counter is the drawing alone; the frame budget is 16 ms. CI's driver is measured
 // with LP_NUM_THREADS=2 pinned to two cores (taskset -c 0,1).
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <ctime>
+#include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <system_error>
 
 #include "app/application_identity.h"
 #include "app/front_end/front_end.h"
+#include "app/headless/headless_runner.h"
 #include "app/session.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -24,10 +29,11 @@ namespace {
 /// Frames run before measuring the yard, so that the splash screen has gone.
 constexpr int kWarmUpFrames = 260;
 
-/// The shipped yard, drawn offscreen at `width` x `height` after `warmUpFrames`.
+/// The shipped yard, drawn offscreen at `width` x `height` after `warmUpFrames`, from the save
+/// at `save` (a new game when none).
 struct DrawnYard {
   DrawnYard(int width, int height, const render::RenderScale& scale = {},
-            int warmUpFrames = kWarmUpFrames) {
+            int warmUpFrames = kWarmUpFrames, const std::filesystem::path& save = {}) {
     const engine::Log::Sink quiet = [](engine::Log::Level, std::string_view) {};
     engine::Log log;
     log.SetSink(quiet);
@@ -37,7 +43,8 @@ struct DrawnYard {
     window = platform::DesktopWindow::Open(windowOptions, log, error);
     if (!window) return;
     app::RunOptions options;
-    options.memory = true;
+    options.memory = save.empty();
+    if (!save.empty()) options.save = save;
     session = app::Session::Start(options, "bench", {app::MakeApplication(), nullptr}, quiet,
                                   app::LoadGame);
     if (!session) return;
@@ -127,6 +134,61 @@ BENCHMARK(BM_YardFrameAtScale)
     ->Args({1080, 1920, 75})
     ->Args({1080, 1920, 50})
     ->Unit(benchmark::kMillisecond);
+
+/// A save of the bot's four-hour first game, with the machines, workers and vehicles it bought
+/// and their stacks full; made once per process in a folder of its own, removed at exit.
+class FullYardSave {
+ public:
+  FullYardSave()
+      : folder_(std::filesystem::temp_directory_path() /
+                ("binwright-render-bench-" + std::to_string(getpid()))) {
+    std::filesystem::create_directories(folder_);
+    app::RunOptions options;
+    options.headless = true;
+    options.bot = true;
+    options.seed = 1;
+    options.seconds = 4.0f * 60.0f * 60.0f;
+    options.save = folder_ / "full.db";
+    const engine::Log::Sink quiet = [](engine::Log::Level, std::string_view) {};
+    std::istringstream noCommands;
+    std::ostringstream milestones;
+    if (app::RunHeadless(options, noCommands, milestones, quiet, app::LoadGame) == 0) {
+      path_ = *options.save;
+    }
+  }
+  ~FullYardSave() {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+  }
+  FullYardSave(const FullYardSave&) = delete;
+  FullYardSave& operator=(const FullYardSave&) = delete;
+
+  /// Empty when the game could not be played.
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path folder_;
+  std::filesystem::path path_;
+};
+
+/// The yard the bot has built out over a first game, at the default render scale: what a
+/// player who has played for hours draws each frame.
+void BM_FullYardFrame(benchmark::State& state) {
+  static const FullYardSave full;
+  const std::filesystem::path& save = full.path();
+  if (save.empty()) {
+    state.SkipWithError("the bot's first game could not be played");
+    return;
+  }
+  DrawnYard yard(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), {},
+                 kWarmUpFrames, save);
+  if (!yard) {
+    state.SkipWithError("no OpenGL ES 3 context here");
+    return;
+  }
+  MeasureFrames(state, yard);
+}
+BENCHMARK(BM_FullYardFrame)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
 
 /// The splash screen over the yard as it loads; frames of no time keep it up however many run.
 void BM_SplashFrame(benchmark::State& state) {

@@ -19,12 +19,13 @@ void UiBuilder::Build(const engine::Scene& scene, const ScreenMetrics& screen,
   hitTargets_.clear();
   canvases_.clear();
   font_ = font;
-  scene.ForEachObject([this](const engine::GameObject& object) {
-    const auto* canvas = object.GetComponent<engine::Canvas>();
+  FindCanvases(scene);
+  for (const engine::Ref<const engine::Canvas>& found : found_) {
+    const engine::Canvas* canvas = found.get();
     if (canvas && canvas->isActiveAndEnabled()) {
       canvases_.push_back({canvas->sortingOrder, canvases_.size(), canvas});
     }
-  });
+  }
   std::sort(canvases_.begin(), canvases_.end(), [](const CanvasEntry& a, const CanvasEntry& b) {
     return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
   });
@@ -38,6 +39,20 @@ void UiBuilder::Build(const engine::Scene& scene, const ScreenMetrics& screen,
       Visit(child->gameObject(), frame);
     }
   }
+}
+
+void UiBuilder::FindCanvases(const engine::Scene& scene) {
+  // The handles also catch canvases freed with a scene that another took the place of.
+  const bool kept =
+      &scene == foundIn_ && scene.componentsVersion() == foundAtVersion_ &&
+      std::all_of(found_.begin(), found_.end(), [](const auto& c) { return bool(c); });
+  if (kept) return;
+  found_.clear();
+  scene.ForEachObject([this](const engine::GameObject& object) {
+    if (const auto* canvas = object.GetComponent<engine::Canvas>()) found_.emplace_back(canvas);
+  });
+  foundIn_ = &scene;
+  foundAtVersion_ = scene.componentsVersion();
 }
 
 void UiBuilder::Visit(const engine::GameObject& object, const Frame& parent) {

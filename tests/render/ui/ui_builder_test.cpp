@@ -76,6 +76,29 @@ TEST_F(UiBuilderTest, LeavesOutInactiveObjectsDisabledComponentsAndDisabledCanva
   EXPECT_EQ(Reds(builder.drawList()), (std::vector<int>{1}));
 }
 
+TEST_F(UiBuilderTest, FollowsCanvasesAddedSwitchedAndDestroyedBetweenFrames) {
+  engine::GameObject& hud = scene.AddCanvas("Hud");
+  scene.AddPanel("Coins", hud, {0, 0}, {10, 10}, Red(1));
+  Build();
+  ASSERT_EQ(Reds(builder.drawList()), (std::vector<int>{1}));
+
+  engine::GameObject& popup = scene.AddCanvas("Popup", 1);
+  scene.AddPanel("Dialog", popup, {0, 0}, {10, 10}, Red(2));
+  Build();
+  EXPECT_EQ(Reds(builder.drawList()), (std::vector<int>{1, 2})) << "a canvas added later";
+
+  hud.GetComponent<engine::Canvas>()->SetEnabled(false);
+  popup.GetComponent<engine::Canvas>()->sortingOrder = -1;
+  Build();
+  EXPECT_EQ(Reds(builder.drawList()), (std::vector<int>{2})) << "switched off, order changed";
+
+  hud.GetComponent<engine::Canvas>()->SetEnabled(true);
+  scene.world.scene().Destroy(popup);
+  scene.world.Frame(1.0f / 60.0f);
+  Build();
+  EXPECT_EQ(Reds(builder.drawList()), (std::vector<int>{1})) << "a destroyed canvas";
+}
+
 TEST_F(UiBuilderTest, PlacesElementsInsideTheirNearestPlacedAncestorAndTheSafeArea) {
   engine::GameObject& hud = scene.AddCanvas("Hud");
   engine::GameObject& panel = scene.AddBox("Panel", hud, {100, 200}, {400, 300});

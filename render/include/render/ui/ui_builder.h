@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <glm/vec2.hpp>
 #include <vector>
 
+#include "engine/core/ref.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
@@ -52,6 +54,9 @@ class UiBuilder {
     const engine::Canvas* canvas;
   };
 
+  /// The scene's canvases, in scene order, found anew only when its components have changed:
+  /// a walk of every object each frame costs more than drawing a large yard's UI.
+  void FindCanvases(const engine::Scene& scene);
   void Visit(const engine::GameObject& object, const Frame& parent);
   void DrawComponents(const engine::GameObject& object, const Frame& frame);
   void DrawLabel(const engine::TextLabel& label, const Frame& frame);
@@ -59,6 +64,9 @@ class UiBuilder {
   DrawList2D drawList_;
   std::vector<HitTarget> hitTargets_;
   std::vector<CanvasEntry> canvases_;
+  std::vector<engine::Ref<const engine::Canvas>> found_;
+  const engine::Scene* foundIn_ = nullptr;
+  std::uint64_t foundAtVersion_ = 0;
   const FontAtlas* font_ = nullptr;
 };
 

@@ -40,8 +40,11 @@ layout(location = 2) in vec2 aUv;
 layout(location = 3) in mat4 iModel;
 layout(location = 7) in vec4 iColor;
 layout(location = 8) in vec2 iTextureOffset;
+layout(location = 9) in float iPattern;
 uniform mat4 uViewProjection;
 out vec4 vColor;
+flat out float vPattern;
+out vec2 vSlabs;
 #ifdef SMOOTH
 out vec3 vNormal;
 #endif
@@ -60,7 +63,40 @@ void main() {
 #ifdef TEXTURED
   vUv = aUv + iTextureOffset;
 #endif
-  gl_Position = uViewProjection * iModel * vec4(aPosition, 1.0);
+  // Only faces looking up are paved: a pattern laid from above would streak down the sides.
+  vPattern = normal.y > 0.0 ? iPattern : 0.0;
+  vec4 world = iModel * vec4(aPosition, 1.0);
+  vSlabs = world.xz / 2.0;  // paving slabs are 2 units wide
+  gl_Position = uViewProjection * world;
+}
+)";
+
+/// The surface patterns (`SurfacePattern`), as brightness factors of a point on the ground,
+/// given in slabs. A joint is box-filtered over the pixel's footprint (fwidth), so that it neither
+/// shimmers as the camera moves nor vanishes far off; a slab's tone changes only under a joint,
+/// where it does not show. Every fragment of the mesh pass runs this (a software renderer works
+/// both sides of a branch), so it is kept to a handful of operations, all highp: Mesa's software
+/// renderer works mediump through conversions that cost several times the arithmetic.
+constexpr std::string_view kSurfacePatterns = R"(
+flat in highp float vPattern;
+in highp vec2 vSlabs;
+const highp float kJointHalfWidth = 0.015;  // in slabs
+const highp float kJointShade = 0.13;
+const highp float kToneSpread = 0.05;
+// `footprint` is the pixel's size in slabs, taken outside any branch (a derivative in a branch
+// that differs between neighbouring pixels is undefined).
+highp float Paving(highp vec2 slabs, highp float footprint) {
+  highp vec2 slab = floor(slabs);
+  highp vec2 inSlab = slabs - slab;
+  highp vec2 toJoint = min(inSlab, 1.0 - inSlab);
+  highp float perPixel = 1.0 / max(footprint, 1e-4);
+  // The joint's share of the pixel, faded to its average once a pixel is wider than a joint.
+  highp float joint =
+      clamp((kJointHalfWidth - min(toJoint.x, toJoint.y)) * perPixel + 0.5, 0.0, 1.0) *
+      min(2.0 * kJointHalfWidth * perPixel, 1.0);
+  // A cheap hash of the slab's corner: enough to tell neighbours apart.
+  highp float tone = fract(52.9829189 * fract(dot(slab, vec2(0.06711056, 0.00583715))));
+  return (1.0 + kToneSpread * (tone - 0.5)) * (1.0 - kJointShade * joint);
 }
 )";
 
@@ -82,6 +118,8 @@ void main() {
 #ifdef SMOOTH
   fragColor.rgb *= Light(normalize(vNormal));
 #endif
+  highp vec2 footprint = fwidth(vSlabs);
+  if (vPattern > 0.5) fragColor.rgb *= Paving(vSlabs, max(footprint.x, footprint.y));
 }
 )";
 
@@ -94,6 +132,7 @@ std::string Source(GLenum stage, bool textured, bool smooth) {
   const bool fragment = stage == GL_FRAGMENT_SHADER;
   if (fragment) source += kFragmentPrecision;
   if (fragment == smooth) source += kLighting;
+  if (fragment) source += kSurfacePatterns;
   source += fragment ? kMeshFragmentShader : kMeshVertexShader;
   return source;
 }
@@ -116,6 +155,10 @@ void PointInstances(std::size_t firstInstance) {
   glVertexAttribPointer(8, 2, GL_FLOAT, GL_FALSE, kStride,
                         BufferOffset(base + offsetof(MeshInstance, textureOffset)));
   glVertexAttribDivisor(8, 1);
+  glEnableVertexAttribArray(9);
+  glVertexAttribPointer(9, 1, GL_FLOAT, GL_FALSE, kStride,
+                        BufferOffset(base + offsetof(MeshInstance, pattern)));
+  glVertexAttribDivisor(9, 1);
 }
 
 }  // namespace

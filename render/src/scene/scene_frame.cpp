@@ -13,6 +13,7 @@
 #include "engine/ui/text_label.h"
 #include "render/scene/camera_view.h"
 #include "render/scene/draw_order.h"
+#include "render/scene/surface_pattern.h"
 #include "render/text/text_layout.h"
 #include "render/text/text_plate.h"
 #include "render/ui/draw_list_2d.h"
@@ -132,8 +133,12 @@ void SceneFrame::AddRenderer(const engine::GameObject& object, const glm::mat4& 
   glm::vec4 tint = ToVec4(material.color);
   if (mayBlock && InTheWay(key, model)) tint.a = std::min(tint.a, kSeeThroughAlpha);
   const bool transparent = tint.a < 0.999f;
-  BatchFor(key, material.texture, transparent)
-      .instances.push_back({model, tint, material.textureOffset});
+  const SurfacePattern pattern = SurfacePatternNamed(material.texture);
+  const std::string_view texture =
+      pattern == SurfacePattern::kNone ? std::string_view(material.texture) : std::string_view();
+  BatchFor(key, texture, transparent)
+      .instances.push_back(
+          {model, tint, material.textureOffset, static_cast<float>(static_cast<int>(pattern))});
 
   if (!renderer->shadow) return;
   const glm::vec3 position(model[3]);
@@ -185,7 +190,7 @@ void SceneFrame::AddWorldLabel(const engine::GameObject& object, const glm::mat4
   for (const GlyphQuad& quad : block.quads) add(quad, outline);
 }
 
-MeshBatch& SceneFrame::BatchFor(const MeshKey& mesh, const std::string& texture, bool transparent) {
+MeshBatch& SceneFrame::BatchFor(const MeshKey& mesh, std::string_view texture, bool transparent) {
   const auto found = index_.find({mesh, texture, transparent});
   if (found != index_.end()) return batchStore_[found->second];
   MeshBatch& batch = batchStore_.emplace_back();

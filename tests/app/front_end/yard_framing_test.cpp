@@ -1,11 +1,14 @@
 // The shipped yard through its camera: a station fits a phone's screen, whatever its shape, while
-// the player works at it, and the player stays near the middle.
+// the player works at it, and the player stays near the middle; and wherever the player stands,
+// the ground fills the screen.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <glm/matrix.hpp>
 #include <glm/vec4.hpp>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,6 +17,7 @@
 #include "engine/core/world.h"
 #include "engine/graphics/mesh_filter.h"
 #include "engine/graphics/mesh_renderer.h"
+#include "engine/navigation/navigation_grid.h"
 #include "engine/scene/scene.h"
 #include "render/scene/camera_view.h"
 
@@ -112,6 +116,74 @@ TEST(YardFraming, EachStationFitsEveryPhoneScreenWithThePlayerNearTheMiddle) {
         EXPECT_TRUE(at->x >= 0.0f && at->x <= screen.x && at->y >= 0.0f && at->y <= screen.y)
             << "a point at (" << point.x << ", " << point.y << ", " << point.z << ") lands at "
             << at->x << ", " << at->y;
+      }
+    }
+  }
+}
+
+/// Where the line of sight through `pixel` meets the ground's height (0), within the view's far
+/// plane; nothing when it runs level or upward, or the ground there lies beyond what is drawn.
+std::optional<glm::vec2> GroundSeenAt(const render::CameraView& view, glm::vec2 pixel) {
+  const glm::mat4 unproject = glm::inverse(view.viewProjection);
+  const glm::vec2 ndc(2.0f * pixel.x / view.viewport.x - 1.0f,
+                      1.0f - 2.0f * pixel.y / view.viewport.y);
+  const glm::vec4 nearPoint = unproject * glm::vec4(ndc, -1.0f, 1.0f);
+  const glm::vec4 farPoint = unproject * glm::vec4(ndc, 1.0f, 1.0f);
+  const glm::vec3 from = glm::vec3(nearPoint) / nearPoint.w;
+  const glm::vec3 to = glm::vec3(farPoint) / farPoint.w;
+  if (!(from.y > 0.0f && to.y < 0.0f)) return std::nullopt;
+  const glm::vec3 hit = from + (to - from) * (from.y / (from.y - to.y));
+  return glm::vec2(hit.x, hit.z);
+}
+
+/// Whether a box drawn at or under `object` has its top at the ground's height over `point`.
+bool GroundCovers(const engine::GameObject& object, glm::vec2 point) {
+  if (!object.activeInHierarchy()) return false;
+  const auto* renderer = object.GetComponent<engine::MeshRenderer>();
+  const auto* filter = object.GetComponent<engine::MeshFilter>();
+  if (renderer && renderer->enabled() && filter && filter->primitive() == engine::Primitive::kBox) {
+    const glm::mat4& model = object.transform().localToWorldMatrix();
+    const glm::vec4 local = glm::inverse(model) * glm::vec4(point.x, 0.0f, point.y, 1.0f);
+    const float top = (model * glm::vec4(local.x, 0.5f, local.z, 1.0f)).y;
+    if (std::abs(local.x) <= 0.5f && std::abs(local.z) <= 0.5f && std::abs(top) < 0.05f) {
+      return true;
+    }
+  }
+  for (const engine::Transform* child : object.transform().children()) {
+    if (GroundCovers(child->gameObject(), point)) return true;
+  }
+  return false;
+}
+
+TEST(YardFraming, TheGroundFillsEveryPhoneScreenWhereverInTheYardThePlayerStands) {
+  std::unique_ptr<Session> yard = StartSeededYard("yard ground", SeedFinishedTutorial);
+  ASSERT_TRUE(yard);
+  const engine::GameObject* grounds = yard->world().scene().Find("Yard");
+  ASSERT_TRUE(grounds);
+  const engine::NavigationSettings& walkable = yard->world().navigation().settings();
+  const glm::vec2 spots[] = {walkable.min,
+                             {walkable.max.x, walkable.min.y},
+                             {walkable.min.x, walkable.max.y},
+                             walkable.max,
+                             (walkable.min + walkable.max) * 0.5f};
+  const glm::vec2 screens[] = {{540, 960}, {1080, 1920}, {1080, 2340}, {1080, 2520}};
+  constexpr int kSteps = 8;  // pixels looked at along each side of the screen, less one
+  for (const glm::vec2 spot : spots) {
+    SCOPED_TRACE("the player at " + std::to_string(spot.x) + ", " + std::to_string(spot.y));
+    Answer(*yard, "teleport " + std::to_string(spot.x) + " " + std::to_string(spot.y));
+    Answer(*yard, "wait " + std::to_string(kSettle));
+    for (const glm::vec2 screen : screens) {
+      SCOPED_TRACE(std::to_string(screen.x) + "x" + std::to_string(screen.y));
+      const render::CameraView view = render::ViewThroughCamera(yard->world().scene(), screen);
+      for (int row = 0; row <= kSteps; ++row) {
+        for (int column = 0; column <= kSteps; ++column) {
+          const glm::vec2 pixel = screen * glm::vec2(column, row) / static_cast<float>(kSteps);
+          const auto ground = GroundSeenAt(view, pixel);
+          ASSERT_TRUE(ground) << "no ground in sight at pixel " << pixel.x << ", " << pixel.y;
+          EXPECT_TRUE(GroundCovers(*grounds, *ground))
+              << "the pixel " << pixel.x << ", " << pixel.y << " sees past the ground's edge, at "
+              << ground->x << ", " << ground->y;
+        }
       }
     }
   }

@@ -16,6 +16,7 @@
 #include "engine/scene/rotation.h"
 #include "engine/ui/text_label.h"
 #include "render/scene/camera_view.h"
+#include "render/scene/surface_pattern.h"
 #include "render/text/font_atlas.h"
 #include "tests/render/support/test_font.h"
 #include "tests/support/quiet_world.h"
@@ -127,6 +128,21 @@ TEST_F(SceneFrameTest, SeeThroughMaterialsAndTexturesDrawInBatchesOfTheirOwnAfte
                    [](const MeshBatch* batch) { return batch->texture == "stripes"; });
   ASSERT_NE(belts, frame.batches().end());
   EXPECT_EQ((*belts)->instances.at(0).textureOffset, glm::vec2(0.0f, 0.25f));
+}
+
+TEST_F(SceneFrameTest, APavedFloorDrawsWithThePlainShapesMarkedWithItsPattern) {
+  engine::GameObject& floor = AddShape(engine::Primitive::kBox, {0.0f, -0.5f, 0.0f});
+  floor.GetComponent<engine::MeshRenderer>()->material.texture = "paving";
+  AddShape(engine::Primitive::kBox, {1.0f, 0.5f, 0.0f});
+  const SceneFrame& frame = Build();
+  ASSERT_EQ(frame.batches().size(), 1u) << "the floor costs no draw of its own";
+  const MeshBatch& boxes = *frame.batches()[0];
+  EXPECT_EQ(boxes.texture, "") << "a pattern is painted, not sampled";
+  ASSERT_EQ(boxes.instances.size(), 2u);
+  std::vector<float> patterns;
+  for (const MeshInstance& instance : boxes.instances) patterns.push_back(instance.pattern);
+  EXPECT_THAT(patterns, ::testing::UnorderedElementsAre(
+                            static_cast<float>(static_cast<int>(SurfacePattern::kPaving)), 0.0f));
 }
 
 TEST_F(SceneFrameTest, SolidsBetweenTheCameraAndItsFocusAreSeeThroughInOneBatchEach) {

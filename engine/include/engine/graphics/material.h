@@ -15,7 +15,8 @@ namespace engine {
 struct Material {
   /// Multiplies the texture; the whole colour when there is none.
   Color color;
-  /// The name of an image the front end knows; empty for none.
+  /// The name of an image the front end knows, or of a pattern it paints from where each point
+  /// lies ("paving"); empty for none.
   std::string texture;
   /// Added to texture coordinates, in texture widths; wraps around.
   glm::vec2 textureOffset{0.0f};

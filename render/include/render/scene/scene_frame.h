@@ -8,6 +8,7 @@
 #include <glm/vec4.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <unordered_map>
 #include <vector>
@@ -40,9 +41,12 @@ struct MeshInstance {
   glm::mat4 model{1.0f};
   glm::vec4 color{1.0f};
   glm::vec2 textureOffset{0.0f};
+  /// The `SurfacePattern` painted on it, as a number the shader reads.
+  float pattern = 0.0f;
 };
 
-/// Every copy of one mesh with one texture: a single instanced draw, however many boxes.
+/// Every copy of one mesh with one texture: a single instanced draw, however many boxes. Shapes
+/// painted with a `SurfacePattern` join the untextured ones.
 struct MeshBatch {
   MeshKey mesh;
   std::string texture;
@@ -96,7 +100,7 @@ class SceneFrame {
   void Visit(const engine::GameObject& object, const glm::mat4& parentMatrix, bool mayBlock);
   void AddRenderer(const engine::GameObject& object, const glm::mat4& model, bool mayBlock);
   void AddWorldLabel(const engine::GameObject& object, const glm::mat4& model);
-  MeshBatch& BatchFor(const MeshKey& mesh, const std::string& texture, bool transparent);
+  MeshBatch& BatchFor(const MeshKey& mesh, std::string_view texture, bool transparent);
   bool InView(const glm::mat4& model) const;
   /// Whether the shape hides some of the sight target.
   bool InTheWay(const MeshKey& mesh, const glm::mat4& model) const;

@@ -109,6 +109,9 @@ void Renderer::DrawSceneAt(const engine::Scene& scene, const CameraView& view, g
   maskPass_.Draw(frame_.shadows(), Mask2D::kCircle, textures_, view.viewProjection, stats);
   glDisable(GL_POLYGON_OFFSET_FILL);
   maskPass_.Draw(frame_.particles(), Mask2D::kCircle, textures_, view.viewProjection, stats);
+  // Labels say what a place holds and what a pad costs: a pile of boxes or a machine standing in
+  // front of one must not hide it.
+  glDisable(GL_DEPTH_TEST);
   maskPass_.Draw(frame_.text(), Mask2D::kFont, textures_, view.viewProjection, stats);
   glDepthMask(GL_TRUE);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);

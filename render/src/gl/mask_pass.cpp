@@ -1,9 +1,11 @@
 #include "render/gl/mask_pass.h"
 
 #include <cassert>
+#include <cstddef>
 #include <cstdint>
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <vector>
 
 #include "render/gl/render_stats.h"
 
@@ -17,6 +19,9 @@ layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec4 aOutline;
 uniform mat4 uMatrix;
+// The UI's depth step per vertex, 0 in the scene: a UI vertex's depth is its place in the draw
+// order, the later the nearer, so that drawing it out of order still puts it where it belongs.
+uniform float uOrderDepth;
 out vec2 vUv;
 out vec4 vColor;
 out vec4 vOutline;
@@ -25,7 +30,15 @@ void main() {
   vColor = aColor;
   vOutline = aOutline;
   gl_Position = uMatrix * vec4(aPosition, 1.0);
+  if (uOrderDepth > 0.0) gl_Position.z = 1.0 - float(gl_VertexID + 1) * uOrderDepth;
 }
+)";
+
+constexpr std::string_view kSolidFragmentShader = R"(#version 300 es
+precision mediump float;
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
 )";
 
 constexpr std::string_view kMaskFragmentShader = R"(#version 300 es
@@ -55,6 +68,30 @@ void main() {
 }
 )";
 
+/// Opaque plain shapes (solid, alpha 255) need none of the mask shader's work, and they cover most
+/// of the UI's pixels: their triangles go first in `out`, `opaqueCount` indices, then every other
+/// triangle in draw order.
+void SplitOpaque(const DrawList2D& list, std::vector<std::uint32_t>& out,
+                 std::vector<std::uint32_t>& blended, std::size_t& opaqueCount) {
+  out.clear();
+  blended.clear();
+  const std::vector<std::uint32_t>& indices = list.indices();
+  const std::vector<Vertex2D>& vertices = list.vertices();
+  const auto opaque = [&](std::size_t i) { return vertices[indices[i]].color.a == 255; };
+  for (const DrawCommand2D& command : list.commands()) {
+    const std::size_t end = command.firstIndex + command.indexCount;
+    for (std::size_t i = command.firstIndex; i + 3 <= end; i += 3) {
+      const bool solid =
+          command.mask == Mask2D::kWhite && opaque(i) && opaque(i + 1) && opaque(i + 2);
+      std::vector<std::uint32_t>& into = solid ? out : blended;
+      into.insert(into.end(), indices.begin() + static_cast<std::ptrdiff_t>(i),
+                  indices.begin() + static_cast<std::ptrdiff_t>(i + 3));
+    }
+  }
+  opaqueCount = out.size();
+  out.insert(out.end(), blended.begin(), blended.end());
+}
+
 template <class Vertex>
 void Describe(GLint positionSize, std::size_t positionOffset, std::size_t uvOffset,
               std::size_t colorOffset, std::size_t outlineOffset) {
@@ -76,8 +113,13 @@ bool MaskPass::Create(std::string& error) {
   if (!program_) return false;
   matrixUniform_ = program_.Uniform("uMatrix");
   fieldUniform_ = program_.Uniform("uField");
+  orderDepthUniform_ = program_.Uniform("uOrderDepth");
   glUseProgram(program_.id());
   glUniform1i(program_.Uniform("uMask"), 0);
+  solidProgram_ = ShaderProgram::Build(kMaskVertexShader, kSolidFragmentShader, error);
+  if (!solidProgram_) return false;
+  solidMatrixUniform_ = solidProgram_.Uniform("uMatrix");
+  solidOrderDepthUniform_ = solidProgram_.Uniform("uOrderDepth");
 
   glGenVertexArrays(1, &sceneArray_);
   glBindVertexArray(sceneArray_);
@@ -125,6 +167,7 @@ void MaskPass::Draw(std::span<const MaskVertex3D> vertices, Mask2D mask, const T
   if (vertices.empty()) return;
   glUseProgram(program_.id());
   glUniformMatrix4fv(matrixUniform_, 1, GL_FALSE, glm::value_ptr(matrix));
+  glUniform1f(orderDepthUniform_, 0.0f);
   glBindVertexArray(sceneArray_);
   Upload(GL_ARRAY_BUFFER, sceneBuffer_, vertices.data(), vertices.size_bytes(), sceneCapacity_);
   glActiveTexture(GL_TEXTURE0);
@@ -138,20 +181,43 @@ void MaskPass::Draw(const DrawList2D& list, glm::vec2 viewport, const TextureSet
   if (list.empty()) return;
   assert(list.atlas() == &textures.uiAtlas() &&
          "MaskPass: build the UI's list on the atlas it is drawn through");
+  std::size_t opaqueCount = 0;
+  SplitOpaque(list, indices_, blended_, opaqueCount);
   const glm::mat4 pixels = glm::ortho(0.0f, viewport.x, viewport.y, 0.0f, -1.0f, 1.0f);
-  glUseProgram(program_.id());
-  glUniformMatrix4fv(matrixUniform_, 1, GL_FALSE, glm::value_ptr(pixels));
+  const float orderDepth = 2.0f / static_cast<float>(list.vertices().size() + 1);
   glBindVertexArray(uiArray_);
   Upload(GL_ARRAY_BUFFER, uiBuffer_, list.vertices().data(),
          list.vertices().size() * sizeof(Vertex2D), uiCapacity_);
-  Upload(GL_ELEMENT_ARRAY_BUFFER, uiIndexBuffer_, list.indices().data(),
-         list.indices().size() * sizeof(std::uint32_t), uiIndexCapacity_);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, textures.ui());
-  glUniform1i(fieldUniform_, 1);
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(list.indices().size()), GL_UNSIGNED_INT,
-                 BufferOffset(0));
-  ++stats.drawCalls;
+  Upload(GL_ELEMENT_ARRAY_BUFFER, uiIndexBuffer_, indices_.data(),
+         indices_.size() * sizeof(std::uint32_t), uiIndexCapacity_);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  if (opaqueCount > 0) {
+    glUseProgram(solidProgram_.id());
+    glUniformMatrix4fv(solidMatrixUniform_, 1, GL_FALSE, glm::value_ptr(pixels));
+    glUniform1f(solidOrderDepthUniform_, orderDepth);
+    glDisable(GL_BLEND);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(opaqueCount), GL_UNSIGNED_INT,
+                   BufferOffset(0));
+    glEnable(GL_BLEND);
+    ++stats.drawCalls;
+  }
+  if (indices_.size() > opaqueCount) {
+    glUseProgram(program_.id());
+    glUniformMatrix4fv(matrixUniform_, 1, GL_FALSE, glm::value_ptr(pixels));
+    glUniform1f(orderDepthUniform_, orderDepth);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, textures.ui());
+    glUniform1i(fieldUniform_, 1);
+    // What lies under an opaque shape drawn later in the order fails the depth test.
+    glDepthMask(GL_FALSE);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices_.size() - opaqueCount),
+                   GL_UNSIGNED_INT, BufferOffset(opaqueCount * sizeof(std::uint32_t)));
+    ++stats.drawCalls;
+  }
+  glDisable(GL_DEPTH_TEST);
 }
 
 }  // namespace render

@@ -3,7 +3,9 @@
 #include <cstddef>
 #include <glm/mat4x4.hpp>
 #include <span>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "render/gl/gl.h"
 #include "render/gl/shader_program.h"
@@ -26,8 +28,10 @@ class MaskPass {
   /// Triangles in the 3D scene (six corners per quad).
   void Draw(std::span<const MaskVertex3D> vertices, Mask2D mask, const TextureSet& textures,
             const glm::mat4& matrix, RenderStats& stats);
-  /// The UI, over everything, in pixels of a `viewport`-sized target: one draw, through the
-  /// texture that holds all its masks; `list` must have been built on `textures.uiAtlas()`.
+  /// The UI, over everything, in pixels of a `viewport`-sized target, through the texture that
+  /// holds all its masks; `list` must have been built on `textures.uiAtlas()`. Two draws: its
+  /// opaque plain shapes in a shader of their own, then the rest, the depth buffer keeping the
+  /// list's order between them (the depth buffer is cleared first).
   void Draw(const DrawList2D& list, glm::vec2 viewport, const TextureSet& textures,
             RenderStats& stats);
 
@@ -40,6 +44,14 @@ class MaskPass {
   ShaderProgram program_;
   GLint matrixUniform_ = -1;
   GLint fieldUniform_ = -1;
+  GLint orderDepthUniform_ = -1;
+  ShaderProgram solidProgram_;
+  GLint solidMatrixUniform_ = -1;
+  GLint solidOrderDepthUniform_ = -1;
+  // The UI's indices as drawn, opaque plain triangles first, and a scratch list; kept between
+  // frames so that a frame allocates nothing.
+  std::vector<std::uint32_t> indices_;
+  std::vector<std::uint32_t> blended_;
   GLuint sceneArray_ = 0;
   GLuint sceneBuffer_ = 0;
   std::size_t sceneCapacity_ = 0;

@@ -57,8 +57,7 @@ bool CompassController::AnotherArrowShows() const {
 }
 
 void CompassController::ShowArrow(bool on) {
-  engine::GameObject* shown = arrow.get();
-  if (shown && shown->activeSelf() != on) shown->SetActive(on);
+  if (engine::GameObject* shown = arrow.get()) shown->SetActive(on);
 }
 
 }  // namespace game

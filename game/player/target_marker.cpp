@@ -14,9 +14,7 @@ void TargetMarker::Register(engine::TypeRegistry& registry) {
 void TargetMarker::Update() {
   const CompassController* pointer = compass.get();
   const engine::GameObject* target = pointer ? pointer->_targetTransform.get() : nullptr;
-  const bool marked = target != nullptr;
-  engine::GameObject* mark = visual.get();
-  if (mark && mark->activeSelf() != marked) mark->SetActive(marked);
+  if (engine::GameObject* mark = visual.get()) mark->SetActive(target != nullptr);
   if (!target) return;
   glm::vec3 at = target->transform().position();
   at.y = transform().position().y;

@@ -54,8 +54,7 @@ void PayPadCoins::Update() {
 
 void PayPadCoins::ShowCoins(bool on) {
   for (const engine::Ref<engine::GameObject>& ref : coins) {
-    engine::GameObject* coin = ref.get();
-    if (coin && coin->activeSelf() != on) coin->SetActive(on);
+    if (engine::GameObject* coin = ref.get()) coin->SetActive(on);
   }
 }
 

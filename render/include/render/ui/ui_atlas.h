@@ -11,8 +11,8 @@ namespace render {
 
 class FontAtlas;
 
-/// Where every mask the UI draws through lies in one texture, so that the whole UI is a single
-/// draw: the font's atlas, whose plate (a disc's field) is also the circle mask and, read at its
+/// Where every mask the UI draws through lies in one texture, so that everything but its opaque
+/// plain shapes is a single draw: the font's atlas, whose plate (a disc's field) is also the circle mask and, read at its
 /// middle, the solid one. Every mask is read as a distance field (128 on the edge). Made without
 /// a graphics context, so that tests can look at it.
 class UiAtlas {
